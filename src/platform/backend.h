@@ -1,0 +1,92 @@
+// The seam between the window layer and a windowing system. Everything above it is
+// plain C++ that runs the same on the real window (sdl/) and on the headless one (headless/).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "types.h"
+
+namespace plat {
+
+enum class EventKind {
+  MouseMove,  // x, y in client pixels (may lie outside the window while captured)
+  MouseDown,  // button
+  MouseUp,    // button
+  KeyDown,    // key (a VK_ code), shift
+  Text,       // text: typed characters, UTF-8
+  Close,      // the window manager asks the window to close
+  Expose,     // the window's pixels were lost and must be presented again
+};
+
+struct Event {
+  EventKind kind = EventKind::MouseMove;
+  int x = 0, y = 0;
+  TMouseButton button = mbLeft;
+  int key = 0;
+  TShiftState shift = 0;
+  std::string text;
+};
+
+// A 32 x 32 (or any size) ARGB picture with its hot spot; the backend turns it into a pointer shape.
+struct CursorImage {
+  int width = 0, height = 0;
+  int hotX = 0, hotY = 0;
+  std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, straight (not premultiplied) alpha
+};
+
+struct IconImage {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, straight alpha
+};
+
+// Milliseconds to wait: a count, or forever.
+constexpr std::int64_t kWaitForever = -1;
+
+class Backend {
+public:
+  virtual ~Backend() = default;
+
+  // Monotonic milliseconds; the low 32 bits are the tick counter of every wait.
+  virtual std::uint64_t Now() = 0;
+  // A seed for the random generator: the system clock on the real window, the virtual clock headless.
+  virtual std::uint64_t RandomSeed() = 0;
+
+  // Takes the next pending event without blocking.
+  virtual bool Poll(Event& ev) = 0;
+  // Blocks until an event is pending or timeoutMs has passed (rounded up, never early);
+  // the event stays queued for Poll. Returns true when an event is pending.
+  virtual bool WaitEvent(std::int64_t timeoutMs) = 0;
+
+  // The window: created hidden with a fixed client size.
+  virtual void CreateWindow(int width, int height) = 0;
+  virtual void ShowWindow() = 0;
+  virtual void DestroyWindow() = 0;
+  virtual void SetWindowPos(int x, int y) = 0;
+  virtual TPoint WindowPos() = 0;
+  virtual void SetOpacity(double opacity) = 0;  // 0..1; ignored without a compositor
+  virtual void Minimize() = 0;
+  virtual void Raise() = 0;  // to the top of the window order, with the input focus
+  virtual void SetTitle(const std::string& utf8) = 0;
+  virtual void SetIcon(const IconImage& icon) = 0;
+
+  // Copies the given rectangles of the client-size frame (0xAARRGGBB, stride = width) to the window.
+  virtual void Present(const std::uint32_t* pixels, int width, int height, const std::vector<TRect>& rects) = 0;
+
+  // The pointer, in screen pixels.
+  virtual TPoint GlobalPointer() = 0;
+  virtual TShiftState GlobalButtons() = 0;  // ssLeft, ssRight, ssMiddle held now
+  virtual void WarpPointer(int x, int y) = 0;  // must not come back as a MouseMove event
+  virtual void ShowPointer(bool visible) = 0;
+  virtual void SetPointerShape(const CursorImage* shape) = 0;  // nullptr: the system arrow
+  virtual void CapturePointer(bool on) = 0;  // keep pointer events coming while outside the window
+
+  virtual void SetTextInput(bool on) = 0;  // Text events only while on
+
+  virtual TPoint ScreenSize() = 0;  // of the main display
+  virtual std::string ClipboardText() = 0;
+};
+
+}  // namespace plat

@@ -1,0 +1,498 @@
+// The form, the application and the screen.
+// Sections: form (window, painting, input, window move), application (pump, waits, timers, hints),
+// screen, pointer and ticks.
+#include "forms.h"
+
+#include <algorithm>
+
+TApplication* Application = nullptr;
+TScreen* Screen = nullptr;
+
+namespace {
+bool pointerShown = true;
+}
+
+namespace {
+constexpr std::size_t kMaxDirtyRects = 8;
+
+TShiftState ButtonBit(TMouseButton b) { return b == mbLeft ? ssLeft : b == mbRight ? ssRight : ssMiddle; }
+
+unsigned ButtonMessage(TMouseButton b, bool down) {
+  if (b == mbLeft) return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+  if (b == mbRight) return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+  return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+}
+
+// The application's hook sees every queued message first; true when it dropped it.
+bool Hooked(TMsg m) {
+  if (!Application || !Application->OnMessage) return false;
+  bool handled = false;
+  Application->OnMessage(m, handled);
+  return handled;
+}
+}  // namespace
+
+// ---- form: window
+
+TForm::TForm(TComponent* owner) : TWinControl(owner) {
+  SetColor(clBtnFace);
+  Hide();
+}
+
+TForm::~TForm() {
+  if (Application && shown_) Application->Backend().DestroyWindow();
+}
+
+void TForm::SetBounds(int l, int t, int w, int h) {
+  // The form's own position is the window's; its client area starts at (0, 0).
+  (void)l;
+  (void)t;
+  TWinControl::SetBounds(0, 0, w, h);
+  frame_.SetSize(w, h);
+  InvalidateRect(ClientRect());
+}
+
+void TForm::SetAlphaBlendValue(int v) {
+  v = std::clamp(v, 0, 255);
+  if (v == alpha_) return;
+  alpha_ = v;
+  if (shown_ && AlphaBlend) Application->Backend().SetOpacity(v / 255.0);
+}
+
+void TForm::SetCaption(const std::string& c) {
+  caption_ = c;
+  if (shown_) Application->Backend().SetTitle(c);
+}
+
+void TForm::Show() {
+  auto& b = Application->Backend();
+  if (!shown_) {
+    b.CreateWindow(Width(), Height());
+    b.SetTitle(caption_);
+    if (Icon.width > 0) b.SetIcon(Icon);
+    shown_ = true;
+  }
+  if (AlphaBlend) b.SetOpacity(alpha_ / 255.0);
+  SetVisible(true);
+  InvalidateRect(ClientRect());
+  if (OnShow) OnShow(this);
+}
+
+void TForm::Close() {
+  if (Application && Application->MainForm() == this) Application->Terminate();
+}
+
+TPoint TForm::WindowPos() const {
+  if (!shown_) return {0, 0};
+  return Application->Backend().WindowPos();
+}
+
+void TForm::SetWindowPos(int x, int y) {
+  if (shown_) Application->Backend().SetWindowPos(x, y);
+}
+
+void TForm::Minimize() {
+  if (shown_) Application->Backend().Minimize();
+}
+
+void TForm::Activate() {
+  if (shown_) Application->Backend().Raise();
+}
+
+void TForm::SetActiveControl(TWinControl* c) {
+  if (c == active_) return;
+  TWinControl* old = active_;
+  active_ = c;
+  if (old) old->WantsFocus(false);
+  if (c) c->WantsFocus(true);
+  if (Application) Application->Backend().SetTextInput(c && c->TakesText());
+}
+
+void TForm::DoDestroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  if (OnDestroy) OnDestroy(this);
+}
+
+// ---- form: painting
+
+void TForm::InvalidateRect(const TRect& r0) {
+  TRect r = r0.Intersect(ClientRect());
+  if (r.Empty()) return;
+  for (auto it = dirty_.begin(); it != dirty_.end();) {
+    if (!it->Intersect(r).Empty()) {
+      r = r.Union(*it);
+      it = dirty_.erase(it);
+      it = dirty_.begin();  // the grown rectangle may now touch earlier ones
+    } else {
+      ++it;
+    }
+  }
+  dirty_.push_back(r);
+  if (dirty_.size() > kMaxDirtyRects) {
+    TRect all;
+    for (auto& d : dirty_) all = all.Union(d);
+    dirty_.assign(1, all);
+  }
+}
+
+void TForm::PaintDirty() {
+  if (!shown_ || dirty_.empty()) return;
+  auto& b = Application->Backend();
+  if (!mapped_) {
+    // The window appears with its first frame, already at its place and opacity.
+    b.ShowWindow();
+    mapped_ = true;
+    dirty_.assign(1, ClientRect());
+  }
+  std::vector<TRect> rects;
+  rects.swap(dirty_);
+  for (auto& r : rects) Compose(r);
+  b.Present(frame_.Pixels(), frame_.Width(), frame_.Height(), rects);
+}
+
+void TForm::Compose(const TRect& r) {
+  Surface s{const_cast<std::uint32_t*>(frame_.Pixels()), frame_.Width(), frame_.Height(), frame_.Width()};
+  TCanvas c(s, {0, 0}, r);
+  PaintWindow(c);
+  PaintTree(this, {0, 0}, r);
+}
+
+void TForm::PaintTree(TWinControl* w, TPoint origin, const TRect& clip) {
+  Surface s{const_cast<std::uint32_t*>(frame_.Pixels()), frame_.Width(), frame_.Height(), frame_.Width()};
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < w->ControlCount(); ++i) {
+      TControl* c = w->Controls(i);
+      if (!c->Visible() || c->IsWinControl() != (pass == 1)) continue;
+      TPoint o{origin.x + c->Left(), origin.y + c->Top()};
+      TRect r = Bounds(o.x, o.y, c->Width(), c->Height()).Intersect(clip);
+      if (r.Empty()) continue;
+      TCanvas cv(s, o, r);
+      if (pass == 0) {
+        c->Paint(cv);
+      } else {
+        auto* wc = static_cast<TWinControl*>(c);
+        wc->PaintWindow(cv);
+        PaintTree(wc, o, r);
+      }
+    }
+  }
+}
+
+// ---- form: input
+
+TControl* TForm::Hit(int x, int y) {
+  if (!ClientRect().Contains(x, y)) return nullptr;
+  return ControlAtPos(x, y);
+}
+
+void TForm::SetHover(TControl* c) {
+  if (c == hover_) return;
+  TControl* old = hover_;
+  hover_ = c;
+  if (old) old->MouseLeave();
+  if (c && c == hover_) c->MouseEnter();
+}
+
+TCursor TForm::CursorAt(TControl* c) const {
+  for (; c; c = c->Parent())
+    if (c->Cursor() != crDefault) return c->Cursor();
+  return Cursor();
+}
+
+void TForm::UpdatePointerShape() {
+  if (!shown_ || !Screen) return;
+  TControl* c = capture_ ? capture_ : hover_;
+  TCursor n = c ? CursorAt(c) : Cursor();
+  if (n == shownCursor_) return;
+  shownCursor_ = n;
+  Application->Backend().SetPointerShape(Screen->Cursor(n));
+}
+
+void TForm::PointerAt(int x, int y) {
+  pointer_ = {x, y};
+  if (!capture_) SetHover(Hit(x, y));
+  UpdatePointerShape();
+}
+
+void TForm::ReleaseCapture() {
+  TControl* old = capture_;
+  if (!old) return;
+  capture_ = nullptr;
+  Application->Backend().CapturePointer(false);
+  old->CaptureLost();
+  UpdatePointerShape();
+}
+
+void TForm::Forget(TControl* c, bool destroyed) {
+  if (hover_ == c) hover_ = nullptr;
+  if (active_ == c) SetActiveControl(nullptr);
+  if (destroyed && capture_ == c) {
+    capture_ = nullptr;
+    if (Application) Application->Backend().CapturePointer(false);
+  }
+}
+
+void TForm::HandleEvent(const plat::Event& ev) {
+  using plat::EventKind;
+  auto local = [](TControl* c, int x, int y) {
+    TPoint o = c->FormOrigin();
+    return TPoint{x - o.x, y - o.y};
+  };
+  switch (ev.kind) {
+    case EventKind::MouseMove: {
+      if (Hooked({WM_MOUSEMOVE, 0, ev.x, ev.y})) return;
+      pointer_ = {ev.x, ev.y};
+      if (!capture_) SetHover(Hit(ev.x, ev.y));
+      TControl* t = capture_ ? capture_ : hover_;
+      UpdatePointerShape();
+      if (t) {
+        TPoint p = local(t, ev.x, ev.y);
+        t->MouseMove(ev.shift | buttons_, p.x, p.y);
+      }
+      break;
+    }
+    case EventKind::MouseDown: {
+      if (Hooked({ButtonMessage(ev.button, true), 0, ev.x, ev.y})) return;
+      pointer_ = {ev.x, ev.y};
+      TControl* t = capture_ ? capture_ : Hit(ev.x, ev.y);
+      buttons_ |= ButtonBit(ev.button);
+      if (!t) break;
+      if (!capture_) {
+        SetHover(t);
+        capture_ = t;
+        Application->Backend().CapturePointer(true);
+      }
+      TPoint p = local(t, ev.x, ev.y);
+      t->MouseDown(ev.button, ev.shift | buttons_, p.x, p.y);
+      break;
+    }
+    case EventKind::MouseUp: {
+      if (Hooked({ButtonMessage(ev.button, false), 0, ev.x, ev.y})) return;
+      pointer_ = {ev.x, ev.y};
+      buttons_ &= ~ButtonBit(ev.button);
+      TControl* t = capture_ ? capture_ : Hit(ev.x, ev.y);
+      // The capture ends before the handler runs: a handler that waits must not hold the pointer.
+      if (capture_ && buttons_ == 0) {
+        capture_ = nullptr;
+        Application->Backend().CapturePointer(false);
+      }
+      if (t) {
+        TPoint p = local(t, ev.x, ev.y);
+        t->MouseUp(ev.button, ev.shift | buttons_, p.x, p.y);
+      }
+      if (!capture_) SetHover(Hit(pointer_.x, pointer_.y));
+      UpdatePointerShape();
+      break;
+    }
+    case EventKind::KeyDown: {
+      if (Hooked({WM_KEYDOWN, std::uint32_t(ev.key), 0, 0})) return;
+      int key = ev.key;
+      if (KeyPreview && OnKeyDown) OnKeyDown(this, key, ev.shift);
+      if (key != 0 && active_) active_->KeyDown(key, ev.shift);
+      TChar ch = 0;
+      if (key == VK_RETURN || key == VK_ESCAPE || key == VK_BACK || key == VK_TAB) ch = TChar(key);
+      if (ch && !Hooked({WM_CHAR, std::uint32_t(ch), 0, 0})) DeliverChar(ch);
+      break;
+    }
+    case EventKind::Text:
+      for (char32_t ch : Utf8ToU32(ev.text)) {
+        if (Application->Terminated()) break;
+        if (!Hooked({WM_CHAR, std::uint32_t(ch), 0, 0})) DeliverChar(ch);
+      }
+      break;
+    case EventKind::Close:
+      if (!Hooked({WM_CLOSE, 0, 0, 0})) Close();
+      break;
+    case EventKind::Expose: InvalidateRect(ClientRect()); break;
+  }
+}
+
+void TForm::DeliverChar(TChar ch) {
+  if (KeyPreview && OnKeyPress) OnKeyPress(this, ch);
+  if (ch != 0 && active_) active_->KeyPress(ch);
+}
+
+// ---- form: window move
+
+void TForm::DragMove() {
+  auto& b = Application->Backend();
+  TPoint p0 = b.GlobalPointer(), w0 = b.WindowPos();
+  b.CapturePointer(true);
+  while (!Application->Terminated()) {
+    bool released = false;
+    plat::Event ev;
+    while (b.Poll(ev)) {
+      if (ev.kind == plat::EventKind::Close) Close();
+      if (ev.kind == plat::EventKind::Expose) InvalidateRect(ClientRect());
+      if (ev.kind == plat::EventKind::MouseUp && ev.button == mbLeft) released = true;
+    }
+    if (!(b.GlobalButtons() & ssLeft)) released = true;
+    TPoint p = b.GlobalPointer();
+    b.SetWindowPos(w0.x + p.x - p0.x, w0.y + p.y - p0.y);
+    if (released || Application->Terminated()) break;
+    Application->FireTimers();
+    PaintDirty();
+    Application->WaitMessage();
+  }
+  b.CapturePointer(false);
+  buttons_ &= ~ssLeft;
+}
+
+// ---- application: pump and waits
+
+TApplication::TApplication(std::unique_ptr<plat::Backend> backend)
+    : TComponent(nullptr), backend_(std::move(backend)) {}
+
+TApplication::~TApplication() {
+  if (mainForm_) mainForm_->DoDestroy();
+  // The forms still need the backend while they go.
+  DestroyComponents();
+  mainForm_ = nullptr;
+  destroyed_ = true;
+}
+
+void TApplication::Run() {
+  if (!mainForm_) return;
+  mainForm_->Show();
+  while (!terminated_) {
+    ProcessMessages();
+    if (terminated_) break;
+    Idle();
+    WaitMessage();
+  }
+  mainForm_->DoDestroy();
+}
+
+void TApplication::ProcessMessages() {
+  plat::Event ev;
+  while (!terminated_ && backend_->Poll(ev))
+    if (mainForm_) mainForm_->HandleEvent(ev);
+  if (terminated_) return;
+  FireTimers();
+  if (mainForm_) mainForm_->PaintDirty();
+}
+
+void TApplication::Block(std::int64_t timeout) {
+  ++blockingWaits_;
+  backend_->WaitEvent(timeout);
+}
+
+namespace {
+std::int64_t UntilNextTimer(const std::vector<TTimer*>& timers, std::uint64_t now) {
+  std::int64_t t = plat::kWaitForever;
+  for (TTimer* tm : timers) {
+    if (!tm->Active()) continue;
+    std::int64_t d = tm->Due() > now ? std::int64_t(tm->Due() - now) : 0;
+    if (t < 0 || d < t) t = d;
+  }
+  return t;
+}
+}  // namespace
+
+void TApplication::WaitMessage() {
+  if (terminated_) return;
+  Block(UntilNextTimer(timers_, backend_->Now()));
+}
+
+void TApplication::WaitMessageUntil(std::uint32_t deadlineTick) {
+  if (terminated_) return;
+  std::int32_t rest = std::int32_t(deadlineTick - GetTickCount());
+  if (rest <= 0) return;
+  std::int64_t t = UntilNextTimer(timers_, backend_->Now());
+  Block(t < 0 ? rest : std::min<std::int64_t>(t, rest));
+}
+
+void TApplication::Minimize() {
+  if (mainForm_) mainForm_->Minimize();
+}
+
+// ---- application: timers
+
+void TApplication::RemoveTimer(TTimer* t) { timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end()); }
+
+void TApplication::FireTimers() {
+  // A handler may stop, start or free timers: fire from a copy, each still registered one once.
+  std::vector<TTimer*> snapshot = timers_;
+  for (TTimer* t : snapshot) {
+    if (terminated_) return;
+    if (std::find(timers_.begin(), timers_.end(), t) == timers_.end()) continue;
+    t->Fire(backend_->Now());
+  }
+}
+
+// ---- application: hints
+
+void TApplication::SetHint(const std::string& h) {
+  if (h == hint_) return;
+  hint_ = h;
+  if (OnHint) OnHint(this);
+}
+
+void TApplication::Idle() {
+  if (!mainForm_) return;
+  TControl* c = mainForm_->HoverControl();
+  while (c && c->Hint().empty()) c = c->Parent();
+  SetHint(c ? c->Hint() : std::string());
+}
+
+// ---- screen
+
+int TScreen::Width() { return Application->Backend().ScreenSize().x; }
+int TScreen::Height() { return Application->Backend().ScreenSize().y; }
+
+void TScreen::SetCursor(TCursor n, plat::CursorImage image) { cursors_[n] = std::move(image); }
+
+const plat::CursorImage* TScreen::Cursor(TCursor n) const {
+  auto it = cursors_.find(n);
+  return it == cursors_.end() ? nullptr : &it->second;
+}
+
+void InitApplication(std::unique_ptr<plat::Backend> backend) {
+  DoneApplication();
+  Application = new TApplication(std::move(backend));
+  Screen = new TScreen;
+  pointerShown = true;
+}
+
+void DoneApplication() {
+  delete Application;
+  Application = nullptr;
+  delete Screen;
+  Screen = nullptr;
+}
+
+// ---- pointer and ticks
+
+std::uint32_t GetTickCount() { return std::uint32_t(Application->Backend().Now()); }
+
+bool GetCursorPos(TPoint& p) {
+  p = Application->Backend().GlobalPointer();
+  return true;
+}
+
+bool SetCursorPos(int x, int y) {
+  auto& b = Application->Backend();
+  b.WarpPointer(x, y);
+  if (TForm* f = Application->MainForm(); f && f->IsShown()) {
+    TPoint w = f->WindowPos();
+    f->PointerAt(x - w.x, y - w.y);
+  }
+  return true;
+}
+
+int ShowCursor(bool show) {
+  // A visible pointer stays visible when shown again: no count to unwind.
+  if (show != pointerShown) {
+    pointerShown = show;
+    Application->Backend().ShowPointer(show);
+  }
+  return show ? 0 : -1;
+}
+
+bool CursorShown() { return pointerShown; }
+
+bool ReleaseCapture() {
+  if (TForm* f = Application->MainForm()) f->ReleaseCapture();
+  return true;
+}

@@ -1,0 +1,204 @@
+// The form, the application (message pump, waits, hooks, hints) and the screen (cursors, size),
+// and the pointer and tick functions the game calls.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "backend.h"
+#include "controls.h"
+
+// ---- form
+
+class TForm : public TWinControl {
+public:
+  explicit TForm(TComponent* owner);
+  ~TForm() override;
+
+  int ClientWidth() const { return Width(); }
+  int ClientHeight() const { return Height(); }
+  void SetClientWidth(int w) { SetWidth(w); }
+  void SetClientHeight(int h) { SetHeight(h); }
+  void SetBounds(int l, int t, int w, int h) override;
+
+  bool KeyPreview = true;
+  bool AlphaBlend = false;
+  int AlphaBlendValue() const { return alpha_; }
+  void SetAlphaBlendValue(int v);
+  void SetCaption(const std::string& c);
+  const std::string& Caption() const { return caption_; }
+  plat::IconImage Icon;  // the task bar's picture, given to the window when it is created
+
+  TNotifyEvent OnCreate, OnShow, OnDestroy;
+  TKeyPressEvent OnKeyPress;
+  TKeyEvent OnKeyDown;
+
+  // Creates the window (hidden), shows it, runs OnShow.
+  void Show();
+  bool IsShown() const { return shown_; }
+  void Close();
+  // The window's top-left on the screen.
+  TPoint WindowPos() const;
+  void SetWindowPos(int x, int y);
+  void Minimize();
+  void Activate();
+  // Moves the window with the pointer until the left button is released.
+  void DragMove();
+
+  TWinControl* ActiveControl() const { return active_; }
+  void SetActiveControl(TWinControl* c);
+
+  // Painting: controls invalidate, the form composes what is dirty and presents it once.
+  void InvalidateRect(const TRect& r);
+  void PaintDirty();
+  bool HasDirty() const { return !dirty_.empty(); }
+  // The composed frame (the window's pixels), for tools and tests.
+  const TBitmap& Frame() const { return frame_; }
+
+  // Input, as the application delivers it.
+  void HandleEvent(const plat::Event& ev);
+  // The pointer is now at client (x, y): hover and shape follow, no move handler runs.
+  void PointerAt(int x, int y);
+  void ReleaseCapture();
+  TControl* CaptureControl() const { return capture_; }
+  TControl* HoverControl() const { return hover_; }
+  // Drops the references to a control that was hidden or is going away.
+  void Forget(TControl* c, bool destroyed);
+
+  // The cursor number of the control under the pointer (the parent's where unset).
+  TCursor CursorAt(TControl* c) const;
+  void UpdatePointerShape();
+
+  void DoDestroy();
+
+private:
+  void Compose(const TRect& r);
+  void PaintTree(TWinControl* w, TPoint origin, const TRect& clip);
+  TControl* Hit(int x, int y);
+  void DeliverChar(TChar ch);
+  void SetHover(TControl* c);
+
+  std::string caption_;
+  int alpha_ = 255;
+  bool shown_ = false, mapped_ = false, destroyed_ = false;
+  TWinControl* active_ = nullptr;
+  TControl* capture_ = nullptr;
+  TControl* hover_ = nullptr;
+  TShiftState buttons_ = 0;
+  TPoint pointer_{-1, -1};
+  TBitmap frame_;
+  std::vector<TRect> dirty_;
+  TCursor shownCursor_ = -1;
+};
+
+// ---- application
+
+// A queued message as the application's hook sees it.
+enum : unsigned {
+  WM_KEYDOWN = 0x0100,
+  WM_CHAR = 0x0102,
+  WM_MOUSEMOVE = 0x0200,
+  WM_LBUTTONDOWN = 0x0201,
+  WM_LBUTTONUP = 0x0202,
+  WM_RBUTTONDOWN = 0x0204,
+  WM_RBUTTONUP = 0x0205,
+  WM_MBUTTONDOWN = 0x0207,
+  WM_MBUTTONUP = 0x0208,
+  WM_CLOSE = 0x0010,
+};
+struct TMsg {
+  unsigned message = 0;
+  std::uint32_t wParam = 0;
+  std::int32_t x = 0, y = 0;
+};
+using TMessageEvent = std::function<void(TMsg& Msg, bool& Handled)>;
+
+class TApplication : public TComponent {
+public:
+  explicit TApplication(std::unique_ptr<plat::Backend> backend);
+  ~TApplication() override;
+
+  plat::Backend& Backend() { return *backend_; }
+
+  // Creates the main form; its constructor runs OnCreate's work.
+  template <class T>
+  T* CreateForm() {
+    T* f = Create<T>(this);
+    if (!mainForm_) mainForm_ = f;
+    return f;
+  }
+  TForm* MainForm() const { return mainForm_; }
+
+  // Shows the main form, then pumps and blocks for events until terminated; destroys the form.
+  void Run();
+  // Handles every pending event, fires every due timer once, paints; never blocks.
+  void ProcessMessages();
+  // Blocks until an event is pending, a timer is due, or the tick deadline has passed.
+  void WaitMessage();
+  void WaitMessageUntil(std::uint32_t deadlineTick);
+  void Terminate() { terminated_ = true; }
+  bool Terminated() const { return terminated_; }
+  void Minimize();
+
+  TMessageEvent OnMessage;
+  TNotifyEvent OnHint;
+  const std::string& Hint() const { return hint_; }
+  void SetHint(const std::string& h);
+  // The idle step of the outer loop: the hint of the control under the pointer.
+  void Idle();
+
+  // Timers register themselves.
+  void AddTimer(TTimer* t) { timers_.push_back(t); }
+  void RemoveTimer(TTimer* t);
+  void FireTimers();
+
+  std::uint64_t BlockingWaits() const { return blockingWaits_; }
+
+private:
+  void Block(std::int64_t timeout);
+  void DestroyMainForm();
+  std::unique_ptr<plat::Backend> backend_;
+  TForm* mainForm_ = nullptr;
+  bool terminated_ = false;
+  std::string hint_;
+  std::vector<TTimer*> timers_;
+  std::uint64_t blockingWaits_ = 0;
+  bool destroyed_ = false;
+};
+
+// ---- screen
+
+class TScreen {
+public:
+  int Width();
+  int Height();
+  // Pointer pictures registered by number.
+  void SetCursor(TCursor n, plat::CursorImage image);
+  const plat::CursorImage* Cursor(TCursor n) const;
+
+private:
+  std::map<TCursor, plat::CursorImage> cursors_;
+};
+
+extern TApplication* Application;
+extern TScreen* Screen;
+
+// Creates the application and screen on a backend; ends them again.
+void InitApplication(std::unique_ptr<plat::Backend> backend);
+void DoneApplication();
+
+// ---- pointer and ticks
+
+std::uint32_t GetTickCount();
+// True once the tick counter has reached `deadline`, also across the 32-bit wrap.
+inline bool TicksReached(std::uint32_t now, std::uint32_t deadline) {
+  return std::int32_t(now - deadline) >= 0;
+}
+bool GetCursorPos(TPoint& p);
+bool SetCursorPos(int x, int y);
+int ShowCursor(bool show);
+bool CursorShown();
+bool ReleaseCapture();

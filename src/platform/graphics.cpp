@@ -1,0 +1,374 @@
+// Drawing on 32-bit pixel surfaces. Sections: font, canvas shapes, canvas text, flood fill, blits, bitmap.
+#include "graphics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "text.h"
+
+namespace {
+constexpr std::uint32_t kRgbMask = 0x00FFFFFF;
+}
+
+// ---- font
+
+void TFont::SetName(const std::string& v) {
+  if (v == name_) return;
+  name_ = v;
+  Changed();
+}
+void TFont::SetHeight(int v) {
+  if (v == height_) return;
+  height_ = v;
+  Changed();
+}
+void TFont::SetStyle(TFontStyles v) {
+  if (v == style_) return;
+  style_ = v;
+  Changed();
+}
+void TFont::SetColor(TColor v) {
+  if (v == color_) return;
+  color_ = v;
+  Changed();
+}
+void TFont::SetOrientation(int v) {
+  if (v == orientation_) return;
+  orientation_ = v;
+  Changed();
+}
+void TFont::Assign(const TFont& o) {
+  name_ = o.name_;
+  height_ = o.height_;
+  style_ = o.style_;
+  color_ = o.color_;
+  orientation_ = o.orientation_;
+  Changed();
+}
+plat::FontSpec TFont::Spec() const {
+  plat::FontSpec s;
+  s.name = name_;
+  s.height = height_;
+  s.bold = (style_ & fsBold) != 0;
+  s.italic = (style_ & fsItalic) != 0;
+  s.orientation = orientation_;
+  return s;
+}
+
+// ---- canvas shapes
+
+TCanvas::TCanvas(const Surface& s, TPoint origin, const TRect& clip) { Bind(s, origin, clip); }
+
+void TCanvas::Bind(const Surface& s, TPoint origin, const TRect& clip) {
+  surface_ = s;
+  origin_ = origin;
+  clip_ = clip.Intersect({0, 0, s.width, s.height});
+}
+
+TRect TCanvas::ClipRect() const { return clip_.Offset(-origin_.x, -origin_.y); }
+
+void TCanvas::Span(int x1, int x2, int y, std::uint32_t px) {
+  int sy = y + origin_.y;
+  if (sy < clip_.Top || sy >= clip_.Bottom) return;
+  int a = std::max(x1 + origin_.x, clip_.Left), b = std::min(x2 + origin_.x, clip_.Right);
+  if (a >= b) return;
+  std::fill(At(a, sy), At(b, sy), px);
+}
+
+void TCanvas::Blend(int x, int y, std::uint32_t px) {
+  int sx = x + origin_.x, sy = y + origin_.y;
+  if (clip_.Contains(sx, sy)) *At(sx, sy) = px;
+}
+
+void TCanvas::FillWithBrush(const TRect& r) {
+  if (Brush.Style == bsClear) return;
+  const TBitmap* pat = Brush.Bitmap;
+  if (!pat || pat->Empty()) {
+    std::uint32_t px = ColorToPixel(Brush.Color);
+    for (int y = r.Top; y < r.Bottom; ++y) Span(r.Left, r.Right, y, px);
+    return;
+  }
+  // The pattern repeats from the canvas origin, cut at the far edges.
+  TRect s = r.Offset(origin_.x, origin_.y).Intersect(clip_);
+  for (int sy = s.Top; sy < s.Bottom; ++sy) {
+    int cy = sy - origin_.y;
+    int py = ((cy % pat->Height()) + pat->Height()) % pat->Height();
+    const std::uint32_t* row = pat->Pixels() + std::size_t(py) * pat->Width();
+    std::uint32_t* dst = At(s.Left, sy);
+    int cx = s.Left - origin_.x;
+    int px = ((cx % pat->Width()) + pat->Width()) % pat->Width();
+    for (int sx = s.Left; sx < s.Right; ++sx) {
+      *dst++ = row[px] | 0xFF000000u;
+      if (++px == pat->Width()) px = 0;
+    }
+  }
+}
+
+void TCanvas::FillRect(const TRect& r) {
+  FillWithBrush(r);
+  Changed();
+}
+
+void TCanvas::Plot(int x, int y) {
+  int w = std::max(1, Pen.Width);
+  int x0 = x - w / 2, y0 = y - w / 2;
+  std::uint32_t px = ColorToPixel(Pen.Color);
+  for (int yy = y0; yy < y0 + w; ++yy) Span(x0, x0 + w, yy, px);
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+  int pw = Pen.Style == psClear ? 0 : std::max(1, Pen.Width);
+  // A wide pen is centred on the outline, which runs along x1, x2 - 1, y1 and y2 - 1.
+  int oL = x1 - pw / 2, oT = y1 - pw / 2;
+  int oR = x2 - 1 + pw - pw / 2, oB = y2 - 1 + pw - pw / 2;
+  if (pw == 0) {
+    oL = x1, oT = y1, oR = x2, oB = y2;
+  }
+  FillWithBrush({oL + pw, oT + pw, oR - pw, oB - pw});
+  if (pw > 0) {
+    std::uint32_t px = ColorToPixel(Pen.Color);
+    for (int y = oT; y < oB; ++y) {
+      if (y < oT + pw || y >= oB - pw) {
+        Span(oL, oR, y, px);
+      } else {
+        Span(oL, std::min(oL + pw, oR), y, px);
+        Span(std::max(oR - pw, oL), oR, y, px);
+      }
+    }
+  }
+  Changed();
+}
+
+namespace {
+// Is the centre of pixel (px, py) inside the rectangle [l, r) x [t, b) with elliptic corners of radii rx, ry?
+bool InsideRounded(int px, int py, int l, int t, int r, int b, double rx, double ry) {
+  double x = px + 0.5, y = py + 0.5;
+  if (x < l || x > r || y < t || y > b) return false;
+  if (rx <= 0 || ry <= 0) return true;
+  double cx = std::clamp(x, l + rx, r - rx), cy = std::clamp(y, t + ry, b - ry);
+  double dx = (x - cx) / rx, dy = (y - cy) / ry;
+  return dx * dx + dy * dy <= 1.0;
+}
+}  // namespace
+
+void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int w, int h) {
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  int pw = Pen.Style == psClear ? 0 : std::max(1, Pen.Width);
+  double rx = std::min(w, x2 - x1) / 2.0, ry = std::min(h, y2 - y1) / 2.0;
+  std::uint32_t pen = ColorToPixel(Pen.Color);
+  bool fill = Brush.Style != bsClear;
+  for (int y = y1; y < y2; ++y) {
+    for (int x = x1; x < x2; ++x) {
+      if (!InsideRounded(x, y, x1, y1, x2, y2, rx, ry)) continue;
+      bool inner = InsideRounded(x, y, x1 + pw, y1 + pw, x2 - pw, y2 - pw, std::max(0.0, rx - pw),
+                                 std::max(0.0, ry - pw));
+      if (!inner) {
+        Blend(x, y, pen);
+      } else if (fill) {
+        FillWithBrush({x, y, x + 1, y + 1});
+      }
+    }
+  }
+  Changed();
+}
+
+void TCanvas::Ellipse(int x1, int y1, int x2, int y2) { RoundRect(x1, y1, x2, y2, x2 - x1, y2 - y1); }
+
+void TCanvas::LineTo(int x, int y) {
+  if (Pen.Style != psClear) {
+    int x0 = penPos_.x, y0 = penPos_.y;
+    int dx = std::abs(x - x0), sx = x0 < x ? 1 : -1;
+    int dy = -std::abs(y - y0), sy = y0 < y ? 1 : -1;
+    int err = dx + dy;
+    while (!(x0 == x && y0 == y)) {
+      Plot(x0, y0);
+      int e2 = 2 * err;
+      if (e2 >= dy) {
+        err += dy;
+        x0 += sx;
+      }
+      if (e2 <= dx) {
+        err += dx;
+        y0 += sy;
+      }
+    }
+  }
+  penPos_ = {x, y};
+  Changed();
+}
+
+TColor TCanvas::Pixel(int x, int y) const {
+  int sx = x + origin_.x, sy = y + origin_.y;
+  if (!clip_.Contains(sx, sy)) return clBlack;
+  return PixelToColor(surface_.pixels[sy * surface_.stride + sx]);
+}
+
+void TCanvas::SetPixel(int x, int y, TColor c) {
+  Blend(x, y, ColorToPixel(c));
+  Changed();
+}
+
+// ---- canvas text
+
+TPoint TCanvas::TextExtent(const std::string& text) {
+  auto& eng = plat::TextEngine::Get();
+  plat::FontSpec f = Font.Spec();
+  return {eng.Width(f, Utf8ToU32(text)), eng.Metrics(f).height};
+}
+int TCanvas::TextWidth(const std::string& text) { return TextExtent(text).x; }
+int TCanvas::TextHeight(const std::string& text) { return TextExtent(text).y; }
+
+void TCanvas::TextOut(int x, int y, const std::string& text) {
+  auto& eng = plat::TextEngine::Get();
+  plat::FontSpec f = Font.Spec();
+  std::u32string t = Utf8ToU32(text);
+  int w = eng.Width(f, t), h = eng.Metrics(f).height;
+  if (Brush.Style == bsSolid) {
+    TRect cell = f.orientation == 900 ? TRect{x, y - w, x + h, y} : Bounds(x, y, w, h);
+    std::uint32_t px = ColorToPixel(Brush.Color);
+    for (int yy = cell.Top; yy < cell.Bottom; ++yy) Span(cell.Left, cell.Right, yy, px);
+  }
+  eng.Draw(surface_.pixels, surface_.stride, clip_, x + origin_.x, y + origin_.y, f, t,
+           ColorToPixel(Font.Color()) & kRgbMask);
+  penPos_ = {x + w, y};
+  Changed();
+}
+
+// ---- flood fill
+
+void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
+  int sx = x + origin_.x, sy = y + origin_.y;
+  if (!clip_.Contains(sx, sy)) return;
+  std::uint32_t key = ColorToPixel(color) & kRgbMask;
+  std::uint32_t fillPx = ColorToPixel(Brush.Color);
+  auto fillable = [&](int px, int py) {
+    std::uint32_t v = surface_.pixels[py * surface_.stride + px] & kRgbMask;
+    return style == fsSurface ? v == key : v != key;
+  };
+  if (!fillable(sx, sy)) return;
+  if (style == fsSurface && (fillPx & kRgbMask) == key) return;  // nothing would change
+  // Mark visited separately so that fsBorder with the brush colour still terminates.
+  int w = clip_.Width(), h = clip_.Height();
+  std::vector<std::uint8_t> seen(std::size_t(w) * h, 0);
+  auto idx = [&](int px, int py) { return std::size_t(py - clip_.Top) * w + (px - clip_.Left); };
+  std::vector<TPoint> stack{{sx, sy}};
+  while (!stack.empty()) {
+    TPoint p = stack.back();
+    stack.pop_back();
+    if (seen[idx(p.x, p.y)] || !fillable(p.x, p.y)) continue;
+    int l = p.x, r = p.x;
+    while (l > clip_.Left && !seen[idx(l - 1, p.y)] && fillable(l - 1, p.y)) --l;
+    while (r + 1 < clip_.Right && !seen[idx(r + 1, p.y)] && fillable(r + 1, p.y)) ++r;
+    for (int i = l; i <= r; ++i) {
+      seen[idx(i, p.y)] = 1;
+      surface_.pixels[p.y * surface_.stride + i] = fillPx;
+    }
+    for (int ny : {p.y - 1, p.y + 1}) {
+      if (ny < clip_.Top || ny >= clip_.Bottom) continue;
+      for (int i = l; i <= r; ++i)
+        if (!seen[idx(i, ny)] && fillable(i, ny)) stack.push_back({i, ny});
+    }
+  }
+  Changed();
+}
+
+// ---- blits
+
+void TCanvas::Blit(const TRect& dst, const TBitmap& bm, bool stretch, bool transparent) {
+  if (bm.Empty() || dst.Empty()) return;
+  TRect s = dst.Offset(origin_.x, origin_.y).Intersect(clip_);
+  if (s.Empty()) return;
+  std::uint32_t key = ColorToPixel(bm.TransparentColor()) & kRgbMask;
+  int dw = dst.Width(), dh = dst.Height();
+  for (int sy = s.Top; sy < s.Bottom; ++sy) {
+    int ty = sy - origin_.y - dst.Top;
+    int by = stretch ? int(std::int64_t(ty) * bm.Height() / dh) : ty;
+    const std::uint32_t* row = bm.Pixels() + std::size_t(by) * bm.Width();
+    std::uint32_t* out = At(s.Left, sy);
+    int tx0 = s.Left - origin_.x - dst.Left;
+    if (!stretch && !transparent) {
+      for (int i = 0; i < s.Width(); ++i) out[i] = row[tx0 + i] | 0xFF000000u;
+      continue;
+    }
+    for (int i = 0; i < s.Width(); ++i) {
+      int tx = tx0 + i;
+      int bx = stretch ? int(std::int64_t(tx) * bm.Width() / dw) : tx;
+      std::uint32_t v = row[bx];
+      if (transparent && (v & kRgbMask) == key) continue;
+      out[i] = v | 0xFF000000u;
+    }
+  }
+}
+
+void TCanvas::Draw(int x, int y, const TBitmap& bm) { Draw(x, y, bm, bm.Transparent()); }
+
+void TCanvas::Draw(int x, int y, const TBitmap& bm, bool transparent) {
+  Blit(Bounds(x, y, bm.Width(), bm.Height()), bm, false, transparent);
+  Changed();
+}
+
+void TCanvas::StretchDraw(const TRect& r, const TBitmap& bm) { StretchDraw(r, bm, bm.Transparent()); }
+
+void TCanvas::StretchDraw(const TRect& r, const TBitmap& bm, bool transparent) {
+  bool same = r.Width() == bm.Width() && r.Height() == bm.Height();
+  Blit(r, bm, !same, transparent);
+  Changed();
+}
+
+// ---- bitmap
+
+TBitmap::TBitmap() { canvas_.OnChange = [this] { Changed(); }; }
+
+TBitmap::TBitmap(int width, int height) : TBitmap() { SetSize(width, height); }
+
+void TBitmap::Rebind() {
+  Surface s{pixels_.data(), width_, height_, width_};
+  canvas_.Bind(s, {0, 0}, {0, 0, width_, height_});
+}
+
+void TBitmap::SetSize(int width, int height) {
+  width = std::max(0, width);
+  height = std::max(0, height);
+  if (width == width_ && height == height_) return;
+  std::vector<std::uint32_t> px(std::size_t(width) * height, 0xFFFFFFFFu);
+  for (int y = 0; y < std::min(height, height_); ++y)
+    std::memcpy(&px[std::size_t(y) * width], &pixels_[std::size_t(y) * width_],
+                sizeof(std::uint32_t) * std::size_t(std::min(width, width_)));
+  pixels_.swap(px);
+  width_ = width;
+  height_ = height;
+  Rebind();
+  Changed();
+}
+
+void TBitmap::SetTransparent(bool t) {
+  if (t == transparent_) return;
+  transparent_ = t;
+  Changed();
+}
+
+TColor TBitmap::TransparentColor() const {
+  if (Empty()) return clBlack;
+  return PixelToColor(PixelAt(0, height_ - 1));
+}
+
+void TBitmap::Assign(const TBitmap& o) {
+  if (&o == this) return;
+  pixels_ = o.pixels_;
+  width_ = o.width_;
+  height_ = o.height_;
+  transparent_ = o.transparent_;
+  Rebind();
+  Changed();
+}
+
+void TBitmap::LoadPixels(int width, int height, const std::uint32_t* pixels) {
+  pixels_.assign(pixels, pixels + std::size_t(width) * height);
+  for (auto& p : pixels_) p |= 0xFF000000u;
+  width_ = width;
+  height_ = height;
+  Rebind();
+  Changed();
+}

@@ -1,0 +1,173 @@
+// Pixels and drawing without a window: TFont, TPen, TBrush, TCanvas, TBitmap.
+// A canvas draws on a 32-bit pixel surface: a bitmap's own, or the window's back buffer while a control paints.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "types.h"
+
+namespace plat {
+struct FontSpec;
+}
+
+enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2 };
+using TFontStyles = unsigned;
+
+class TFont {
+public:
+  const std::string& Name() const { return name_; }
+  int Height() const { return height_; }  // pixel em size
+  TFontStyles Style() const { return style_; }
+  TColor Color() const { return color_; }
+  int Orientation() const { return orientation_; }  // tenths of a degree: 0 or 900
+  void SetName(const std::string& v);
+  void SetHeight(int v);
+  void SetStyle(TFontStyles v);
+  void SetColor(TColor v);
+  void SetOrientation(int v);
+  void Assign(const TFont& o);
+  plat::FontSpec Spec() const;
+
+  std::function<void()> OnChange;
+
+private:
+  void Changed() {
+    if (OnChange) OnChange();
+  }
+  std::string name_ = "Arial";
+  int height_ = 16;
+  TFontStyles style_ = 0;
+  TColor color_ = clBlack;
+  int orientation_ = 0;
+};
+
+enum class TPenStyle { psSolid, psClear };
+using enum TPenStyle;
+enum class TBrushStyle { bsSolid, bsClear };
+using enum TBrushStyle;
+enum class TFillStyle { fsSurface, fsBorder };
+using enum TFillStyle;
+
+class TBitmap;
+
+struct TPen {
+  TColor Color = clBlack;
+  int Width = 1;
+  TPenStyle Style = psSolid;
+};
+
+struct TBrush {
+  TColor Color = clWhite;
+  TBrushStyle Style = bsSolid;
+  const TBitmap* Bitmap = nullptr;  // a pattern, tiled from the canvas origin
+};
+
+// Where a canvas draws: pixels 0xAARRGGBB with a stride in pixels.
+struct Surface {
+  std::uint32_t* pixels = nullptr;
+  int width = 0, height = 0, stride = 0;
+};
+
+class TCanvas {
+public:
+  TCanvas() = default;
+  // A canvas on `s` whose (0, 0) lies at `origin` of the surface, limited to `clip` (surface coordinates).
+  TCanvas(const Surface& s, TPoint origin, const TRect& clip);
+  void Bind(const Surface& s, TPoint origin, const TRect& clip);
+
+  TPen Pen;
+  TBrush Brush;
+  TFont Font;
+
+  // The drawable area in canvas coordinates.
+  TRect ClipRect() const;
+
+  void FillRect(const TRect& r);
+  void Rectangle(int x1, int y1, int x2, int y2);
+  void RoundRect(int x1, int y1, int x2, int y2, int w, int h);
+  void Ellipse(int x1, int y1, int x2, int y2);
+  void MoveTo(int x, int y) { penPos_ = {x, y}; }
+  void LineTo(int x, int y);  // the end point is not drawn
+  TPoint PenPos() const { return penPos_; }
+  void TextOut(int x, int y, const std::string& text);
+  TPoint TextExtent(const std::string& text);
+  int TextWidth(const std::string& text);
+  int TextHeight(const std::string& text);
+  void FloodFill(int x, int y, TColor color, TFillStyle style);
+  void Draw(int x, int y, const TBitmap& bm);  // leaves out the transparent colour when bm is transparent
+  void Draw(int x, int y, const TBitmap& bm, bool transparent);
+  void StretchDraw(const TRect& r, const TBitmap& bm);
+  void StretchDraw(const TRect& r, const TBitmap& bm, bool transparent);
+  TColor Pixel(int x, int y) const;  // clBlack outside
+  void SetPixel(int x, int y, TColor c);
+
+  void Lock() { ++locks_; }
+  void Unlock() {
+    if (locks_ > 0) --locks_;
+  }
+  int LockCount() const { return locks_; }
+
+  // Called after every drawing operation (an image repaints its control).
+  std::function<void()> OnChange;
+
+private:
+  void Changed() {
+    if (OnChange) OnChange();
+  }
+  void Blend(int x, int y, std::uint32_t px);  // canvas coordinates, clipped
+  void Span(int x1, int x2, int y, std::uint32_t px);  // [x1, x2), canvas coordinates, clipped
+  void FillWithBrush(const TRect& r);  // canvas coordinates
+  void Plot(int x, int y);  // a pen dot of the pen's width centred on (x, y)
+  void Blit(const TRect& dst, const TBitmap& bm, bool stretch, bool transparent);
+  std::uint32_t* At(int sx, int sy) { return surface_.pixels + sy * surface_.stride + sx; }
+
+  Surface surface_;
+  TPoint origin_;
+  TRect clip_;  // surface coordinates
+  TPoint penPos_;
+  int locks_ = 0;
+};
+
+class TBitmap {
+public:
+  TBitmap();
+  TBitmap(int width, int height);
+  TBitmap(const TBitmap&) = delete;
+  TBitmap& operator=(const TBitmap&) = delete;
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void SetSize(int width, int height);  // new pixels are white
+  void SetWidth(int w) { SetSize(w, height_); }
+  void SetHeight(int h) { SetSize(width_, h); }
+  bool Empty() const { return width_ == 0 || height_ == 0; }
+
+  bool Transparent() const { return transparent_; }
+  void SetTransparent(bool t);
+  // The colour left out when drawn transparently: the bottom-left pixel's.
+  TColor TransparentColor() const;
+
+  TCanvas& Canvas() { return canvas_; }
+  void Assign(const TBitmap& o);
+  // Copies raw 0xAARRGGBB pixels (row after row) into a bitmap of that size.
+  void LoadPixels(int width, int height, const std::uint32_t* pixels);
+
+  const std::uint32_t* Pixels() const { return pixels_.data(); }
+  std::uint32_t* Pixels() { return pixels_.data(); }
+  std::uint32_t PixelAt(int x, int y) const { return pixels_[std::size_t(y) * width_ + x]; }
+
+  std::function<void()> OnChange;
+
+private:
+  void Rebind();
+  void Changed() {
+    if (OnChange) OnChange();
+  }
+  int width_ = 0, height_ = 0;
+  bool transparent_ = false;
+  std::vector<std::uint32_t> pixels_;
+  TCanvas canvas_;
+};

@@ -1,0 +1,33 @@
+// Hands the drawn pictures to the window layer.
+#include "load.h"
+
+#include "pictures.h"
+
+bool LoadBitmap(TBitmap& bm, std::string_view name) {
+  const res::Picture* p = res::FindPicture(name);
+  if (!p) return false;
+  bm.LoadPixels(p->width, p->height, p->pixels.data());
+  return true;
+}
+
+plat::CursorImage LoadCursor(std::string_view name) {
+  plat::CursorImage c;
+  if (const res::Picture* p = res::FindPicture(name)) {
+    c.width = p->width;
+    c.height = p->height;
+    c.hotX = p->hotX;
+    c.hotY = p->hotY;
+    c.pixels = p->pixels;
+  }
+  return c;
+}
+
+plat::IconImage LoadIcon(std::string_view name) {
+  plat::IconImage i;
+  if (const res::Picture* p = res::FindPicture(name)) {
+    i.width = p->width;
+    i.height = p->height;
+    i.pixels = p->pixels;
+  }
+  return i;
+}
