@@ -4,13 +4,20 @@
 #include "platform/sdl/sdl_backend.h"
 #include "unit1.h"
 
+#include <stdexcept>
+
 int main() {
-  auto backend = plat::CreateSdlBackend();
-  if (!backend) return 1;
-  InitApplication(std::move(backend));
-  Form1 = Application->CreateForm<TForm1>();
-  Form1->SetCaption("KOLU\u00a0 ");
-  Application->Run();
+  try {
+    InitApplication(plat::CreateSdlBackend());
+    Form1 = Application->CreateForm<TForm1>();
+    Form1->SetCaption("KOLU\u00a0 ");
+    Application->Run();
+  } catch (const std::runtime_error& e) {
+    // Only the window system can fail here (no display, say): tell the one who started us.
+    std::fprintf(stderr, "kolu: %s\n", e.what());
+    DoneApplication();
+    return 1;
+  }
   DoneApplication();
   return 0;
 }

@@ -1,0 +1,103 @@
+// The name of every picture and the drawing behind it; each is drawn once, on first use.
+#include "resources/pictures.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include "resources/artwork.h"
+
+namespace res {
+
+namespace {
+
+struct Entry {
+  std::string name;
+  std::function<Picture()> draw;
+  std::once_flag once;
+  Picture picture;
+};
+
+class Registry {
+public:
+  Registry() {
+    using namespace art;
+    // Cards: "K", suit 1..4, value as one hex digit 1 (ace) .. D (king).
+    for (int suit = 1; suit <= 4; ++suit)
+      for (int value = 1; value <= 13; ++value)
+        Add(std::string{'K', char('0' + suit), "123456789ABCD"[value - 1]},
+            [=] { return Card(Suit(suit), value); });
+    Add("KLE", EmptyCard);
+    Add("KREUZ", Cross);
+    Add("C", SevenBadge);
+    Add("P", PrimeBadge);
+    Add("SPS", ShotGlassBadge);
+    Add("GRN", [] { return TablePattern(Tile::Green); });
+    Add("HIG", [] { return TablePattern(Tile::Sand); });
+    Add("ROT", [] { return TablePattern(Tile::Salmon); });
+    Add("BRAUN", ArrowCursor);
+    Add("HAND", HandCursor);
+    Add("MAINICON", [] { return Icon(256); });
+    Add("MAINICON48", [] { return Icon(48); });
+    Add("MAINICON32", [] { return Icon(32); });
+    Add("MAINICON16", [] { return Icon(16); });
+    Add("IMAGE1", TitleIcon);
+    Add("AUS", CloseButton);
+    Add("MINI", MinimizeButton);
+    Add("IMAGE2", Rules);
+    Add("IMAGE3", Aces);
+    Add("KLU", Logo);
+    Add("LT", Dot);
+    const Rgb yellow = Hex(0xF8D030);
+    Add("NORMAL", [] { return Face(Mood::Winking, Hex(0x7CC85A), 35, 35); });
+    Add("ZUNGE", [] { return Face(Mood::TongueOut, Hex(0xE4483C), 35, 35); });
+    Add("GRINSEN", [] { return Face(Mood::Grinning, Hex(0x5A96E6), 35, 34); });
+    Add("LACHEN", [=] { return Face(Mood::Laughing, yellow, 35, 34); });
+    Add("TRAURIG", [] { return Face(Mood::Sad, Hex(0xE2C8A0), 35, 34); });
+    Add("SMIL", [=] { return Face(Mood::Laughing, yellow, 96, 95); });
+    Add("WEIN", [=] { return Face(Mood::Crying, yellow, 96, 95); });
+    Add("GLEICH", [=] { return Face(Mood::Winking, yellow, 96, 95); });
+  }
+
+  const Picture* Find(std::string_view name) {
+    std::string key(name);
+    for (char& ch : key)
+      if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
+    const auto it = byName_.find(key);
+    if (it == byName_.end()) return nullptr;
+    Entry& e = *it->second;
+    std::call_once(e.once, [&e] { e.picture = e.draw(); });
+    return &e.picture;
+  }
+
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& e : entries_) names.push_back(e->name);
+    return names;
+  }
+
+private:
+  void Add(std::string name, std::function<Picture()> draw) {
+    entries_.push_back(std::make_unique<Entry>());
+    entries_.back()->name = name;
+    entries_.back()->draw = std::move(draw);
+    byName_[std::move(name)] = entries_.back().get();
+  }
+
+  std::vector<std::unique_ptr<Entry>> entries_;
+  std::unordered_map<std::string, Entry*> byName_;
+};
+
+Registry& TheRegistry() {
+  static Registry registry;
+  return registry;
+}
+
+}  // namespace
+
+const Picture* FindPicture(std::string_view name) { return TheRegistry().Find(name); }
+
+std::vector<std::string> PictureNames() { return TheRegistry().Names(); }
+
+}  // namespace res

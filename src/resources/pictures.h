@@ -1,0 +1,28 @@
+// Every picture of the program (cards, tiles, cursors, icons, the window's own pictures),
+// drawn by code on first use and looked up by name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace res {
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, row after row, top first; straight (not premultiplied) alpha
+  bool alpha = false;                 // true only for cursors and icons; every other picture is opaque (alpha byte 0xFF)
+  int hotX = 0, hotY = 0;             // cursors only
+
+  std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+};
+
+// Looks a picture up by name without regard to case ("k3a" == "K3A"); draws it on first use and keeps it.
+// nullptr for an unknown name. Safe to call from several threads.
+const Picture* FindPicture(std::string_view name);
+
+// Every known name, upper case.
+std::vector<std::string> PictureNames();
+
+}  // namespace res

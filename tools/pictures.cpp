@@ -1,0 +1,66 @@
+// Developer tool: draws every picture and writes it as NAME.png into the folder given,
+// so the artwork can be looked at; reports how long the drawing took.
+#include <cairo.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "resources/pictures.h"
+
+namespace {
+
+bool WritePng(const res::Picture& p, const std::string& path) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.width, p.height);
+  cairo_surface_flush(s);
+  unsigned char* data = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      // cairo wants premultiplied pixels.
+      const std::uint32_t v = p.At(x, y);
+      const std::uint32_t a = v >> 24;
+      auto pre = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+      const std::uint32_t out = (a << 24) | (pre((v >> 16) & 255) << 16) | (pre((v >> 8) & 255) << 8) | pre(v & 255);
+      std::memcpy(data + std::ptrdiff_t(y) * stride + x * 4, &out, 4);
+    }
+  }
+  cairo_surface_mark_dirty(s);
+  const bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(s);
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    return 2;
+  }
+  const std::filesystem::path folder = argv[1];
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    std::fprintf(stderr, "cannot create %s: %s\n", folder.c_str(), ec.message().c_str());
+    return 1;
+  }
+
+  const auto names = res::PictureNames();
+  const auto start = std::chrono::steady_clock::now();
+  for (const auto& name : names) res::FindPicture(name);
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+
+  int failed = 0;
+  for (const auto& name : names) {
+    const std::string path = (folder / (name + ".png")).string();
+    if (!WritePng(*res::FindPicture(name), path)) {
+      std::fprintf(stderr, "cannot write %s\n", path.c_str());
+      ++failed;
+    }
+  }
+  std::printf("drew %zu pictures in %.1f ms\n", names.size(), ms);
+  return failed ? 1 : 0;
+}
