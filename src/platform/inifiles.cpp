@@ -1,0 +1,371 @@
+// TIniFile: the file is held as its own lines, so a rewrite changes only the
+// lines of keys that were written and keeps everything else byte for byte.
+#include "inifiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+std::string_view Trim(std::string_view s) {
+  const std::size_t first = s.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return out;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Hex is taken as a 32-bit pattern, so "0xFFFFFFFF" reads back as -1: that is
+// how a colour or a mask written as hex is meant. A sign goes with decimal only.
+bool ParseInt(std::string_view text, int& out) {
+  const std::string_view t = Trim(text);
+  std::size_t hexStart = 0;
+  if (!t.empty() && t[0] == '$')
+    hexStart = 1;
+  else if (t.size() >= 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X'))
+    hexStart = 2;
+  if (hexStart != 0) {
+    if (t.size() == hexStart) return false;
+    std::uint64_t v = 0;
+    for (std::size_t i = hexStart; i < t.size(); ++i) {
+      const int d = HexDigit(t[i]);
+      if (d < 0) return false;
+      v = v * 16 + std::uint64_t(d);
+      if (v > 0xFFFFFFFFu) return false;
+    }
+    out = int(std::uint32_t(v));
+    return true;
+  }
+  std::size_t i = 0;
+  const bool negative = !t.empty() && t[0] == '-';
+  if (!t.empty() && (t[0] == '-' || t[0] == '+')) i = 1;
+  if (i == t.size()) return false;
+  std::int64_t v = 0;
+  for (; i < t.size(); ++i) {
+    if (t[i] < '0' || t[i] > '9') return false;
+    v = v * 10 + (t[i] - '0');
+    if (v > 2147483648LL) return false;
+  }
+  if (negative) v = -v;
+  if (v > 2147483647LL) return false;
+  out = int(v);
+  return true;
+}
+
+bool WriteAll(int fd, const std::string& data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += std::size_t(n);
+  }
+  return true;
+}
+
+// Readable only if it is a regular file: a FIFO in its place must not block us.
+bool ReadWholeFile(const std::string& path, std::string& out) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok) {
+    out.resize(std::size_t(st.st_size));
+    std::size_t have = 0;
+    for (;;) {
+      if (have == out.size()) out.resize(out.size() + 65536);
+      const ssize_t n = ::read(fd, out.data() + have, out.size() - have);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        ok = n == 0;
+        break;
+      }
+      have += std::size_t(n);
+    }
+    out.resize(have);
+  }
+  ::close(fd);
+  if (!ok) out.clear();
+  return ok;
+}
+
+// A name for the temporary beside the target; O_EXCL makes a clash harmless.
+std::string TempSuffix() {
+  static std::atomic<std::uint64_t> counter{0};
+  timespec ts{};
+  ::clock_gettime(CLOCK_REALTIME, &ts);
+  std::uint64_t x = std::uint64_t(ts.tv_nsec) ^ (std::uint64_t(ts.tv_sec) << 30) ^
+                    (std::uint64_t(::getpid()) << 16) ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+  x ^= x >> 31;
+  x *= 0xBF58476D1CE4E5B9ull;
+  x ^= x >> 27;
+  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string s = ".";
+  for (int i = 0; i < 8; ++i, x /= 62) s += kChars[x % 62];
+  return s;
+}
+
+}  // namespace
+
+struct TIniFile::TImpl {
+  struct TSection {
+    std::vector<std::string> lines;                     // the "[name]" line first, except in the lead-in
+    std::unordered_map<std::string, std::size_t> keys;  // lower-case key -> its line
+    std::size_t lastKey = 0;                            // a new key goes after this line
+  };
+
+  std::string fileName;
+  std::vector<TSection> sections;                       // [0] holds whatever comes before the first section
+  std::unordered_map<std::string, std::size_t> byName;  // lower-case name -> first such section
+  std::string eol = "\n";
+  bool dirty = false;
+  bool unreadable = false;  // a file we could not read: replacing it would lose what we never saw
+
+  void Parse(const std::string& text);
+  const std::string* FindLine(const std::string& section, const std::string& key) const;
+  std::string Serialize() const;
+  bool Commit(const std::string& data) const;
+
+  static std::string_view ValueOf(const std::string& line) {
+    return Trim(std::string_view(line).substr(line.find('=') + 1));
+  }
+  static std::string_view KeyOf(const std::string& line) {
+    return Trim(std::string_view(line).substr(0, line.find('=')));
+  }
+};
+
+// Lines end at "\n" with an optional "\r" before it. Rewritten files use the
+// line end most of the original's lines had, so a CRLF file stays CRLF and a
+// stray CRLF line in an LF file becomes LF; the last line always gets one.
+void TIniFile::TImpl::Parse(const std::string& text) {
+  sections.assign(1, TSection{});
+  std::size_t crlf = 0, lf = 0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    const bool terminated = end != std::string::npos;
+    if (!terminated) end = text.size();
+    std::size_t len = end - pos;
+    if (terminated) {
+      if (len > 0 && text[end - 1] == '\r') {
+        --len;
+        ++crlf;
+      } else {
+        ++lf;
+      }
+    }
+    std::string line = text.substr(pos, len);
+    pos = terminated ? end + 1 : end;
+
+    std::string_view view(line);
+    if (sections.size() == 1 && sections[0].lines.empty() && view.substr(0, kBom.size()) == kBom)
+      view.remove_prefix(kBom.size());
+    const std::string_view t = Trim(view);
+    if (!t.empty() && t[0] == '[' && t.find(']') != std::string_view::npos) {
+      const std::string name = Lower(Trim(t.substr(1, t.find(']') - 1)));
+      byName.emplace(name, sections.size());
+      sections.push_back(TSection{});
+      sections.back().lines.push_back(std::move(line));
+      continue;
+    }
+    TSection& sec = sections.back();
+    const std::size_t eq = t.find('=');
+    if (sections.size() > 1 && !t.empty() && t[0] != ';' && t[0] != '#' && eq != std::string_view::npos) {
+      const std::string_view key = Trim(t.substr(0, eq));
+      if (!key.empty()) {
+        sec.keys.emplace(Lower(key), sec.lines.size());  // the first of a repeated key counts
+        sec.lastKey = sec.lines.size();
+      }
+    }
+    sec.lines.push_back(std::move(line));
+  }
+  if (crlf > lf) eol = "\r\n";
+}
+
+const std::string* TIniFile::TImpl::FindLine(const std::string& section, const std::string& key) const {
+  const auto s = byName.find(Lower(Trim(section)));
+  if (s == byName.end()) return nullptr;
+  const TSection& sec = sections[s->second];
+  const auto k = sec.keys.find(Lower(Trim(key)));
+  return k == sec.keys.end() ? nullptr : &sec.lines[k->second];
+}
+
+std::string TIniFile::TImpl::Serialize() const {
+  std::size_t total = 0;
+  for (const TSection& sec : sections)
+    for (const std::string& line : sec.lines) total += line.size() + eol.size();
+  std::string out;
+  out.reserve(total);
+  for (const TSection& sec : sections)
+    for (const std::string& line : sec.lines) out.append(line).append(eol);
+  return out;
+}
+
+// Write a temporary beside the target, flush it to disk, then rename it over
+// the target: a reader sees the old file or the new one, never a part.
+bool TIniFile::TImpl::Commit(const std::string& data) const {
+  std::string target = fileName;
+  struct stat st {};
+  // Replace what a symlink points at, not the link.
+  if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (char* real = ::realpath(target.c_str(), nullptr)) {
+      target = real;
+      std::free(real);
+    }
+  }
+  bool exists = false;
+  if (::stat(target.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return false;
+    exists = true;
+  } else if (errno != ENOENT) {
+    return false;
+  }
+  const std::size_t slash = target.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string base = target.substr(dir.size());
+  if (base.empty()) return false;
+
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = dir + "." + base + TempSuffix();
+    // 0666 lets the umask and any default ACL of the folder decide, as for any new file.
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+
+  bool ok = true;
+  if (exists) {
+    struct stat mine {};
+    if (::fstat(fd, &mine) == 0 && (mine.st_uid != st.st_uid || mine.st_gid != st.st_gid)) {
+      // Best effort: only root may give the file back to its owner.
+      [[maybe_unused]] const int ignored = ::fchown(fd, st.st_uid, st.st_gid);
+    }
+    ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+  }
+  ok = ok && WriteAll(fd, data) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // Make the rename itself durable; the file is already in place if this fails.
+  const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+TIniFile::TIniFile(const std::string& fileName) : impl_(std::make_unique<TImpl>()) {
+  impl_->fileName = fileName;
+  std::string text;
+  if (!ReadWholeFile(fileName, text)) {
+    struct stat st {};
+    impl_->unreadable = ::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  }
+  impl_->Parse(text);
+}
+
+TIniFile::~TIniFile() { UpdateFile(); }
+
+std::string TIniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) {
+  const std::string* line = impl_->FindLine(section, key);
+  return line ? std::string(TImpl::ValueOf(*line)) : def;
+}
+
+int TIniFile::ReadInteger(const std::string& section, const std::string& key, int def) {
+  const std::string* line = impl_->FindLine(section, key);
+  int v = 0;
+  return line && ParseInt(TImpl::ValueOf(*line), v) ? v : def;
+}
+
+bool TIniFile::ReadBool(const std::string& section, const std::string& key, bool def) {
+  const std::string* line = impl_->FindLine(section, key);
+  int v = 0;
+  return line && ParseInt(TImpl::ValueOf(*line), v) ? v != 0 : def;
+}
+
+void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+  const std::string_view s = Trim(section);
+  const std::string_view k = Trim(key);
+  // Names that would read back as something else are refused.
+  if (s.empty() || s.find_first_of("]\r\n") != std::string_view::npos) return;
+  if (k.empty() || k.find_first_of("=\r\n") != std::string_view::npos || k[0] == ';' || k[0] == '#' ||
+      k[0] == '[')
+    return;
+  std::string clean = value;
+  for (char& c : clean)
+    if (c == '\r' || c == '\n') c = ' ';
+  const std::string_view v = Trim(clean);
+
+  const std::string sectionId = Lower(s);
+  const std::string keyId = Lower(k);
+  auto found = impl_->byName.find(sectionId);
+  if (found == impl_->byName.end()) {
+    found = impl_->byName.emplace(sectionId, impl_->sections.size()).first;
+    impl_->sections.push_back(TImpl::TSection{});
+    impl_->sections.back().lines.push_back("[" + std::string(s) + "]");
+  }
+  TImpl::TSection& sec = impl_->sections[found->second];
+  const auto existing = sec.keys.find(keyId);
+  if (existing != sec.keys.end()) {
+    std::string& line = sec.lines[existing->second];
+    if (TImpl::ValueOf(line) == v) return;
+    line = std::string(TImpl::KeyOf(line)) + "=" + std::string(v);
+  } else {
+    // Only non-key lines follow lastKey, so no key's line index moves.
+    const std::size_t at = sec.lastKey + 1;
+    sec.lines.insert(sec.lines.begin() + std::ptrdiff_t(at), std::string(k) + "=" + std::string(v));
+    sec.keys.emplace(keyId, at);
+    sec.lastKey = at;
+  }
+  impl_->dirty = true;
+}
+
+void TIniFile::WriteInteger(const std::string& section, const std::string& key, int value) {
+  WriteString(section, key, std::to_string(value));
+}
+
+void TIniFile::WriteBool(const std::string& section, const std::string& key, bool value) {
+  WriteString(section, key, value ? "1" : "0");
+}
+
+bool TIniFile::UpdateFile() {
+  if (!impl_->dirty) return true;
+  if (impl_->unreadable || !impl_->Commit(impl_->Serialize())) return false;
+  impl_->dirty = false;
+  return true;
+}
+
+const std::string& TIniFile::FileName() const { return impl_->fileName; }

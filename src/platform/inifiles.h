@@ -1,0 +1,40 @@
+// TIniFile: settings kept in an INI text file, edited in place so that
+// everything the program does not touch stays as the user left it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class TIniFile {
+ public:
+  // Reads the file now; a missing or unreadable file reads as empty.
+  explicit TIniFile(const std::string& fileName);
+  // Commits pending writes; a failure is silent, call UpdateFile to see it.
+  ~TIniFile();
+
+  TIniFile(const TIniFile&) = delete;
+  TIniFile& operator=(const TIniFile&) = delete;
+
+  std::string ReadString(const std::string& section, const std::string& key, const std::string& def);
+  // Decimal with optional sign, or hex after "0x", "0X" or "$"; def when the value is not one.
+  int ReadInteger(const std::string& section, const std::string& key, int def);
+  // Any integer ReadInteger accepts: non-zero is true.
+  bool ReadBool(const std::string& section, const std::string& key, bool def);
+
+  // Writes stay in memory until UpdateFile or the destructor. A name that the
+  // file could not hold (empty, a line break, "=" in a key, "]" in a section)
+  // is ignored; line breaks inside a value become blanks.
+  void WriteString(const std::string& section, const std::string& key, const std::string& value);
+  void WriteInteger(const std::string& section, const std::string& key, int value);
+  void WriteBool(const std::string& section, const std::string& key, bool value);  // "1" or "0"
+
+  // Replaces the file, atomically, if anything changed. False when the write
+  // failed: the old file is then left as it was and the changes stay pending.
+  bool UpdateFile();
+
+  const std::string& FileName() const;
+
+ private:
+  struct TImpl;
+  std::unique_ptr<TImpl> impl_;
+};

@@ -1,0 +1,455 @@
+// Tests of TIniFile: what it reads, what it leaves alone, and how a commit fails.
+#include "platform/inifiles.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class IniFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::path(::testing::TempDir()) / "kolu_ini_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir_, ec);
+  }
+
+  std::string Path(const std::string& name = "kolu.ini") const { return (dir_ / name).string(); }
+
+  static void Put(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string Get(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  // Names in the folder: a failed commit must leave no temporary behind.
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(IniFileTest, FreshFileIsExactlyTheKeysInOrder) {
+  {
+    TIniFile ini(Path());
+    ini.WriteBool("setup", "ral", false);
+    ini.WriteBool("setup", "r50", false);
+    ini.WriteBool("setup", "ri1", true);
+    ini.WriteBool("setup", "ri2", false);
+  }
+  EXPECT_EQ(Get(Path()), "[setup]\nral=0\nr50=0\nri1=1\nri2=0\n");
+
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  struct stat st {};
+  ASSERT_EQ(::stat(Path().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+}
+
+TEST_F(IniFileTest, RoundTripThroughTheFile) {
+  {
+    TIniFile ini(Path());
+    EXPECT_EQ(ini.FileName(), Path());
+    ini.WriteString("game", "name", "  Ann Lee  ");
+    ini.WriteString("game", "empty", "");
+    ini.WriteInteger("game", "low", INT_MIN);
+    ini.WriteInteger("game", "high", INT_MAX);
+    ini.WriteBool("other", "on", true);
+    ini.WriteString("game", "name", "Bob");  // overwrite before the commit
+    EXPECT_EQ(ini.ReadString("game", "name", "?"), "Bob");
+  }
+  TIniFile ini(Path());
+  EXPECT_EQ(ini.ReadString("game", "name", "?"), "Bob");
+  EXPECT_EQ(ini.ReadString("game", "empty", "?"), "");  // present but empty is not the default
+  EXPECT_EQ(ini.ReadInteger("game", "low", 0), INT_MIN);
+  EXPECT_EQ(ini.ReadInteger("game", "high", 0), INT_MAX);
+  EXPECT_TRUE(ini.ReadBool("other", "on", false));
+  EXPECT_EQ(ini.ReadString("game", "missing", "dflt"), "dflt");
+  EXPECT_EQ(ini.ReadString("nosuch", "name", "dflt"), "dflt");
+  EXPECT_EQ(ini.ReadInteger("game", "name", 42), 42);  // not an integer
+}
+
+TEST_F(IniFileTest, RewriteKeepsEverythingElseInPlace) {
+  Put(Path(),
+      "; top comment\n"
+      "stray=before any section\n"
+      "\n"
+      "[Setup]\n"
+      "  Ral = 1  \n"
+      "RAL=2\n"
+      "# comment = with equals\n"
+      "no equals sign here\n"
+      "unknown=kept\n"
+      "; trailing comment of setup\n"
+      "\n"
+      "[other]\n"
+      "x=1\n"
+      "[empty]\n"
+      "; only a comment\n"
+      "[setup]\n"
+      "ral=second block, not used\n");
+  {
+    TIniFile ini(Path());
+    EXPECT_EQ(ini.ReadString("setup", "ral", "?"), "1");  // the first of a repeated key counts
+    ini.WriteBool("setup", "ral", false);                 // rewritten where it is, keeps its spelling
+    ini.WriteString("setup", "added", "new");             // after the last key, before the comments
+    ini.WriteString("empty", "k", "v");                   // right after the header
+    ini.WriteString("fresh", "a", "b");                   // new section at the end
+    ini.WriteString("fresh", "c", "d");
+  }
+  EXPECT_EQ(Get(Path()),
+            "; top comment\n"
+            "stray=before any section\n"
+            "\n"
+            "[Setup]\n"
+            "Ral=0\n"
+            "RAL=2\n"
+            "# comment = with equals\n"
+            "no equals sign here\n"
+            "unknown=kept\n"
+            "added=new\n"
+            "; trailing comment of setup\n"
+            "\n"
+            "[other]\n"
+            "x=1\n"
+            "[empty]\n"
+            "k=v\n"
+            "; only a comment\n"
+            "[setup]\n"
+            "ral=second block, not used\n"
+            "[fresh]\n"
+            "a=b\n"
+            "c=d\n");
+  TIniFile ini(Path());
+  EXPECT_EQ(ini.ReadString("", "stray", "dflt"), "dflt");  // keys before any section belong to none
+  EXPECT_EQ(ini.ReadString("setup", "# comment", "dflt"), "dflt");
+}
+
+TEST_F(IniFileTest, NamesIgnoreCaseAndSurroundingBlanks) {
+  Put(Path(), "[ Setup ]\n\tRaL\t=\tvalue here\t\n");
+  {
+    TIniFile ini(Path());
+    EXPECT_EQ(ini.ReadString("SETUP", "ral", "?"), "value here");
+    EXPECT_EQ(ini.ReadString(" setup ", " RAL ", "?"), "value here");
+    ini.WriteString("sEtUp", "rAl", "changed");
+    ini.WriteString("SETUP", "New", "1");
+    ini.WriteString("setup", "NEW", "2");  // same key as the line above
+  }
+  EXPECT_EQ(Get(Path()), "[ Setup ]\nRaL=changed\nNew=2\n");
+}
+
+TEST_F(IniFileTest, IntegerAndBoolParsing) {
+  struct Case {
+    const char* text;
+    bool parses;
+    int value;
+  };
+  const Case cases[] = {
+      {"0", true, 0},
+      {"1", true, 1},
+      {"2", true, 2},
+      {" 1 ", true, 1},
+      {"-7", true, -7},
+      {"+7", true, 7},
+      {"007", true, 7},
+      {"2147483647", true, INT_MAX},
+      {"-2147483648", true, INT_MIN},
+      {"0x1", true, 1},
+      {"0X1f", true, 31},
+      {"$0", true, 0},
+      {"$ff", true, 255},
+      {"0xFFFFFFFF", true, -1},  // a 32-bit pattern
+      {"0x000000000010", true, 16},
+      {"", false, 0},
+      {"   ", false, 0},
+      {"yes", false, 0},
+      {"true", false, 0},
+      {"1x", false, 0},
+      {"1 2", false, 0},
+      {"-", false, 0},
+      {"0x", false, 0},
+      {"$", false, 0},
+      {"0xg", false, 0},
+      {"-0x1", false, 0},
+      {"2147483648", false, 0},
+      {"-2147483649", false, 0},
+      {"99999999999999999999", false, 0},
+      {"0x100000000", false, 0},
+      {"1.5", false, 0},
+  };
+  std::string text = "[v]\n";
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    text += "k" + std::to_string(i) + "=" + cases[i].text + "\n";
+  Put(Path(), text);
+  TIniFile ini(Path());
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const std::string key = "k" + std::to_string(i);
+    SCOPED_TRACE(std::string("value \"") + c.text + "\"");
+    if (c.parses) {
+      EXPECT_EQ(ini.ReadInteger("v", key, 12345), c.value);
+      EXPECT_EQ(ini.ReadBool("v", key, c.value == 0), c.value != 0);  // default is the opposite
+    } else {
+      EXPECT_EQ(ini.ReadInteger("v", key, 12345), 12345);
+      EXPECT_TRUE(ini.ReadBool("v", key, true));
+      EXPECT_FALSE(ini.ReadBool("v", key, false));
+    }
+  }
+}
+
+TEST_F(IniFileTest, LineEndsFollowTheFilesMajority) {
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"crlf", "; c\r\n[s]\r\na=1\r\nb = 2 \r\n", "; c\r\n[s]\r\na=9\r\nb = 2 \r\nz=1\r\n"},
+      {"mostly lf", "[s]\na=1\r\nb=2\n", "[s]\na=9\nb=2\nz=1\n"},
+      {"no final line end", "[s]\r\na=1\r\nb=2", "[s]\r\na=9\r\nb=2\r\nz=1\r\n"},
+      {"lone cr is content", "[s]\na=1\nc=x\ry\n", "[s]\na=9\nc=x\ry\nz=1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put(Path(), c.before);
+    {
+      TIniFile ini(Path());
+      EXPECT_EQ(ini.ReadInteger("s", "a", -1), 1);
+      EXPECT_EQ(ini.ReadInteger("s", "b", 2), 2);
+      ini.WriteInteger("s", "a", 9);
+      ini.WriteInteger("s", "z", 1);
+    }
+    EXPECT_EQ(Get(Path()), c.after);
+  }
+}
+
+TEST_F(IniFileTest, NothingChangedMeansNothingWritten) {
+  {
+    TIniFile ini(Path());
+    EXPECT_TRUE(ini.UpdateFile());
+  }
+  EXPECT_FALSE(fs::exists(Path()));  // reading alone creates no file
+
+  Put(Path(), "[s]\na = 1\n");
+  struct stat before {};
+  ASSERT_EQ(::stat(Path().c_str(), &before), 0);
+  {
+    TIniFile ini(Path());
+    ini.WriteString("s", "a", "1");  // the value it already has
+    EXPECT_TRUE(ini.UpdateFile());
+  }
+  struct stat after {};
+  ASSERT_EQ(::stat(Path().c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);  // a commit would have renamed a new file in
+  EXPECT_EQ(Get(Path()), "[s]\na = 1\n");
+
+  TIniFile ini(Path());
+  ini.WriteString("s", "a", "2");
+  EXPECT_TRUE(ini.UpdateFile());
+  ASSERT_EQ(::stat(Path().c_str(), &before), 0);
+  EXPECT_TRUE(ini.UpdateFile());  // committed already
+  ASSERT_EQ(::stat(Path().c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
+TEST_F(IniFileTest, NamesTheFileCannotHoldAreIgnored) {
+  {
+    TIniFile ini(Path());
+    ini.WriteString("s", "a=b", "1");
+    ini.WriteString("s", "", "1");
+    ini.WriteString("s", "x\ny", "1");
+    ini.WriteString("s", ";c", "1");
+    ini.WriteString("s", "[k", "1");
+    ini.WriteString("a]b", "k", "1");
+    ini.WriteString(" ", "k", "1");
+    EXPECT_TRUE(ini.UpdateFile());
+  }
+  EXPECT_FALSE(fs::exists(Path()));
+  {
+    TIniFile ini(Path());
+    ini.WriteString("s", "k", "two\r\nlines");
+    EXPECT_EQ(ini.ReadString("s", "k", "?"), "two  lines");
+  }
+  EXPECT_EQ(Get(Path()), "[s]\nk=two  lines\n");
+}
+
+TEST_F(IniFileTest, ReplacingKeepsPermissionBitsAndFollowsSymlinks) {
+  Put(Path("real.ini"), "[s]\na=1\n");
+  ASSERT_EQ(::chmod(Path("real.ini").c_str(), 0640), 0);
+  fs::create_symlink("real.ini", Path("link.ini"));
+  {
+    TIniFile ini(Path("link.ini"));
+    EXPECT_EQ(ini.ReadInteger("s", "a", 0), 1);
+    ini.WriteInteger("s", "a", 2);
+    EXPECT_TRUE(ini.UpdateFile());
+  }
+  EXPECT_TRUE(fs::is_symlink(Path("link.ini")));
+  EXPECT_EQ(Get(Path("real.ini")), "[s]\na=2\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(Path("real.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"link.ini", "real.ini"}));
+}
+
+// These fail for root as well: permission bits alone would not stop root.
+TEST_F(IniFileTest, FailedCommitReportsAndLeavesNoTrace) {
+  Put(Path("blocker"), "not a folder");
+  {
+    TIniFile ini(Path("blocker") + "/kolu.ini");
+    ini.WriteInteger("s", "a", 1);
+    EXPECT_FALSE(ini.UpdateFile());
+    EXPECT_FALSE(ini.UpdateFile());  // still pending, still failing
+  }
+  EXPECT_EQ(Get(Path("blocker")), "not a folder");
+
+  fs::create_directory(Path());
+  Put(Path() + "/inside", "x");
+  {
+    TIniFile ini(Path());
+    EXPECT_EQ(ini.ReadString("s", "a", "dflt"), "dflt");
+    ini.WriteInteger("s", "a", 1);
+    EXPECT_FALSE(ini.UpdateFile());
+  }
+  EXPECT_TRUE(fs::is_directory(Path()));
+  EXPECT_EQ(Get(Path() + "/inside"), "x");
+
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0644), 0);
+  {
+    TIniFile ini(Path("pipe"));  // must not wait for a writer
+    EXPECT_EQ(ini.ReadString("s", "a", "dflt"), "dflt");
+    ini.WriteInteger("s", "a", 1);
+    EXPECT_FALSE(ini.UpdateFile());
+  }
+  EXPECT_TRUE(fs::is_fifo(Path("pipe")));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"blocker", "kolu.ini", "pipe"}));
+
+  fs::remove_all(Path());
+  TIniFile ini(Path());
+  ini.WriteInteger("s", "a", 1);
+  EXPECT_TRUE(ini.UpdateFile());  // nothing was there to lose
+}
+
+// The file size limit stands in for a full disk: the write fails half way.
+TEST_F(IniFileTest, WriteFailingHalfWayKeepsTheOldFile) {
+  const std::string old = "[s]\n; keep me\na=1\n";
+  Put(Path(), old);
+  TIniFile ini(Path());
+  ini.WriteString("s", "big", std::string(100000, 'x'));
+
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit oldLimit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+  rlimit small = oldLimit;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool committed = ini.UpdateFile();
+  ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+  std::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_FALSE(committed);
+  EXPECT_EQ(Get(Path()), old);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"kolu.ini"});
+  EXPECT_TRUE(ini.UpdateFile());  // the pending change survives the failure
+  EXPECT_EQ(TIniFile(Path()).ReadString("s", "big", "").size(), 100000u);
+}
+
+TEST_F(IniFileTest, ReadOnlyFolderRefusesTheCommit) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+  Put(Path(), "[s]\na=1\n");
+  ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
+  TIniFile ini(Path());
+  ini.WriteInteger("s", "a", 2);
+  EXPECT_FALSE(ini.UpdateFile());
+  EXPECT_EQ(Get(Path()), "[s]\na=1\n");
+}
+
+TEST_F(IniFileTest, UnreadableFileIsNotOverwritten) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+  Put(Path(), "[s]\na=1\n");
+  ASSERT_EQ(::chmod(Path().c_str(), 0200), 0);
+  {
+    TIniFile ini(Path());
+    EXPECT_EQ(ini.ReadInteger("s", "a", 7), 7);
+    ini.WriteInteger("s", "b", 2);
+    EXPECT_FALSE(ini.UpdateFile());  // replacing it would drop what could not be read
+  }
+  ASSERT_EQ(::chmod(Path().c_str(), 0600), 0);
+  EXPECT_EQ(Get(Path()), "[s]\na=1\n");
+}
+
+TEST_F(IniFileTest, OddBytesAreReadAndKept) {
+  using namespace std::string_literals;
+  const std::string binaryHead = "\0\xff\xfe[s\0]\n\x80\x81=\xc3\x28\n[s]\na=\0x\n"s;
+  struct Case {
+    const char* name;
+    std::string before, a, after;
+  };
+  const Case cases[] = {
+      {"empty", "", "", "[s]\nz=1\n"},
+      {"binary", binaryHead + "\xff", "\0x"s, binaryHead + "z=1\n\xff\n"},
+      {"byte order mark", "\xEF\xBB\xBF[s]\na=1\n", "1", "\xEF\xBB\xBF[s]\na=1\nz=1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put(Path(), c.before);
+    {
+      TIniFile ini(Path());
+      EXPECT_EQ(ini.ReadString("s", "a", ""), c.a);
+      ini.WriteString("s", "z", "1");
+    }
+    EXPECT_EQ(Get(Path()), c.after);
+  }
+}
+
+TEST_F(IniFileTest, TenMegabyteFile) {
+  std::string big;
+  for (int s = 0; s < 2600; ++s) {
+    big += "[section" + std::to_string(s) + "]\n";
+    for (int k = 0; k < 200; ++k)
+      big += "key" + std::to_string(k) + "=value " + std::to_string(s * 1000 + k) + "\n";
+  }
+  ASSERT_GT(big.size(), 10u * 1000 * 1000);
+  Put(Path(), big);
+  {
+    TIniFile ini(Path());
+    EXPECT_EQ(ini.ReadString("SECTION2599", "KEY199", "?"), "value 2599199");
+    ini.WriteString("section0", "key0", "changed");
+    ini.WriteString("section2599", "added", "1");
+  }
+  const std::string after = Get(Path());
+  EXPECT_EQ(after.size(), big.size() - std::string("value 0").size() + std::string("changed").size() + 8);
+  EXPECT_EQ(after.substr(after.size() - 100), big.substr(big.size() - 92) + "added=1\n");
+
+  // One line of ten megabytes without a line end.
+  Put(Path(), "[s]\na=" + std::string(10u << 20, 'v'));
+  TIniFile ini(Path());
+  EXPECT_EQ(ini.ReadString("s", "a", "").size(), 10u << 20);
+}
+
+}  // namespace
