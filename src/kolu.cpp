@@ -1,10 +1,10 @@
 // The program's entry: create the window on the real display and run the message loop.
 #include <cstdio>
+#include <stdexcept>
 
 #include "platform/sdl/sdl_backend.h"
 #include "unit1.h"
 
-#include <stdexcept>
 
 int main() {
   try {
