@@ -4,9 +4,12 @@
 
 #include <array>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "controls/radio.h"
+#include "controls/xbutton.h"
 #include "platform/forms.h"
 
 class TForm1 : public TForm {
@@ -44,14 +47,60 @@ public:
   TLabel* Label16;
   TRadio* Radio2;
   TLabel* Label17;
-  TButton* Button1;
+  TXButton* Button1;
   TEdit* Edit1;
-  TButton* Button2;
+  TXButton* Button2;
   TPanel* Panel1;
   TImage *Imagep, *smil, *wein, *gleich;
   TLabel* Label3;
-  TButton* XButton1;
+  TXButton* XButton1;
   TTimer *Timer1, *Timer2, *Timer3;
+
+  // ---- game/deck.cpp: the deck and the random draws
+  std::vector<std::string> bild;  // the shuffled deck of card codes
+  std::mt19937 zz;                // seeded from the clock at every shuffle
+  void belegen();
+  void zufall(std::vector<std::string>& bld);
+  int Random(int n);  // uniform in 0 .. n - 1
+
+  // ---- game/numbers.cpp: the divisor hint (the number tests are plain functions in game/numbers.h)
+  void teilbar(TLabel* l);
+
+  // ---- game/turns.cpp: the state of a game and its turn cycle
+  struct rhrc {
+    int i = 0;       // card value of the open card; -1 once the deck is exhausted
+    std::string s;   // its suit "1" .. "4"; a NUL character for an exhausted slot
+  };
+  int grenze = 56;  // cards revealed in a game including the eight row aces
+  int abzug = 9;    // face-card reduction
+  int welche = 0;   // index in bild of the next card to deal
+  int wieviel = 0;  // cards revealed so far
+  std::array<rhrc, 6> rh{};
+  std::array<int, 4> prs{}, prc{};  // row sums of the player and the computer
+  int gess = 0, gesc = 0;           // totals
+  std::array<std::string, 4> frb{"1", "2", "3", "4"};  // the suit each row takes
+  bool beginner = false;  // the player's turn
+  bool cfirst = true;     // the computer made the first move of this game
+  bool lauf = false;      // input lock
+  bool fertig = false;    // the scoring display of the move is over
+  int zahl = 0;           // ticks left in the beginner lottery
+  int mwert = 0;          // slot of the card being moved
+  int value = 0;          // card value of the card being moved
+  TImage* dummy = nullptr;
+  TLabel* mlabel = nullptr;
+  TLabel* lba = nullptr;
+  TPoint merk;
+  void Button1Click(TObject* Sender);
+  void los();
+  void Timer2Timer(TObject* Sender);
+  void anzeige();
+  void leuchten(TControl* lb);
+  void wechsel();
+  void neu();
+  void wv();
+
+  // ---- game/opponent.cpp: the computer's move
+  void testen();
 
   // ---- table/table.cpp: geometry and drawing of the table
   int stelle = 0;            // left edge of open-card slot 0
@@ -64,12 +113,56 @@ public:
   void makelabel();
   void mitte(TLabel* l);
 
+  // ---- table/move.cpp: the player's move by drag and drop
+  int id = 0;           // tag of the card being dragged
+  bool isdown = false;  // a drag is in progress
+  int diffw = 0, diffs = 0;  // pointer minus the dragged control's left and top at the start
+  void myMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void myMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  void myMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void festlegen(TControl* tco);
+  void verschieben(TControl* tco, int m2, int m3);
+  void rutsch(TImage* Sender, TPoint wohin);
+  void anfang(int X, int Y, TImage* Sender);
+
+  // ---- table/feedback.cpp: value flight, bonus award, faces, refill drop, hint lines
+  // Flies the value label Num from the side's column x to lba, driven by Timer3 at `period` ms.
+  void flight(int x, unsigned period);
+  void Timer3Timer(TObject* Sender);
+  void setbonus(int bo, TLabel* w, TLabel* l);
+  void lch(TImage* pc);
+  bool grossi(int s);
+  bool grxx(int s);
+  bool gross(int s);
+  void HorzFlip(TBitmap& bmp);
+  // The player's face for a gain of s (0: no bonus, with its one-second wait).
+  void playerFace(int s);
+  // The computer's face for a gain of s (0: no bonus, with its one-second wait).
+  void computerFace(int s);
+  void myTimer(TObject* Sender);
+  void DisplayHint(TObject* Sender);
+  void lb0MouseEnter(TObject* Sender);
+  void lb0MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  // Attaches the handlers above to the timer, the application and the row-sum labels.
+  void BindFeedback();
+
+  // ---- table/result.cpp: the result panel at the end of a game
+  void ShowResult();  // the end branch of neu
+  void XButton1Click(TObject* Sender);
+  void ImagepMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void ImagepMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  void ImagepMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void BindResult();  // the panel's handlers, attached when the window is created
+
   // ---- shell/layout.cpp: the controls with their design values
   void CreateControls();
 
   // ---- shell/window.cpp: creation, showing, title bar, keys, version, shut-down, waits
   bool first = false;        // the fade-in of the first showing is still due
   std::string datei;         // full path of the settings file
+  // The folder FormCreate puts the settings file in; empty: the executable's. Tests and tools set it
+  // before the window is created, so that they never read or write the file beside the executable.
+  static inline std::string settingsFolder;
   std::unique_ptr<TBitmap> bm;  // scratch bitmap of the drawing code
   std::array<TImage*, 6> im6{};  // the six open cards
   std::array<TImage*, 6> im{};   // the six crosses of exhausted slots
@@ -88,6 +181,25 @@ public:
   void pause(unsigned c);
   // Re-places the pointer where it is, so its shape and the control under it are found anew.
   void kursor();
+
+  // ---- shell/intro.cpp: the intro and the player's name
+  void Timer1Timer(TObject* Sender);
+  void Edit1Change(TObject* Sender);
+  void Edit1KeyPress(TObject* Sender, TChar& Key);
+  void Button2Click(TObject* Sender);
+  bool weiter();  // true when the name was accepted
+
+  // ---- shell/options.cpp: the options and the settings file (they set grenze and abzug)
+  void lesen();
+  void schreiben();
+  void leichtClick(TObject* Sender);
+  void schwerClick(TObject* Sender);
+  void n50Click(TObject* Sender);
+  void Label15Click(TObject* Sender);
+  void Label12Click(TObject* Sender);
+  void Label17Click(TObject* Sender);
+  void r50Change(TObject* Sender);
+  void Radio1Change(TObject* Sender);
 };
 
 extern TForm1* Form1;

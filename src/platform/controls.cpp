@@ -105,6 +105,7 @@ void TControl::SetEnabled(bool v) {
   if (v == enabled_) return;
   enabled_ = v;
   Invalidate();
+  if (TForm* f = ParentForm(); f && !v) f->Forget(this, false);
 }
 
 void TControl::SetCursor(TCursor c) {
@@ -212,6 +213,8 @@ void TControl::Click() {
 // ---- window control
 
 TWinControl::~TWinControl() {
+  // First, while the children still hang below: once orphaned, the form could not tell they were ours.
+  if (TForm* f = ParentForm()) f->Forget(this, true);
   for (TControl* c : controls_) c->parent_ = nullptr;
   controls_.clear();
 }
@@ -479,6 +482,11 @@ void TEdit::PasteFromClipboard() {
   for (char32_t ch : in)
     if (ch >= 32 && ch != 127) clean.push_back(ch);
     else if (ch == '\n' || ch == '\r') break;  // one line only
+  // Like typing, a paste takes only the room left: it never pushes out text already there.
+  if (maxLength_ > 0) {
+    int room = std::max(0, maxLength_ - int(text_.size()));
+    if (int(clean.size()) > room) clean.resize(std::size_t(room));
+  }
   if (clean.empty()) return;
   std::u32string t = text_.substr(0, std::size_t(caret_)) + clean + text_.substr(std::size_t(caret_));
   std::u32string fitted = Fit(t);
@@ -699,6 +707,7 @@ void TTimer::Fire(std::uint64_t now) {
   due_ += interval_;
   if (due_ <= now) due_ = now + interval_;
   firing_ = true;
-  if (OnTimer) OnTimer(this);
+  // Called through a copy: the handler may replace itself while it runs.
+  if (TNotifyEvent handler = OnTimer) handler(this);
   firing_ = false;
 }

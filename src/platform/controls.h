@@ -347,7 +347,9 @@ public:
   TNotifyEvent OnTimer;
 
   // The application's timer pump.
-  bool Active() const { return enabled_ && interval_ > 0; }
+  // A timer without a handler does not run, so it never wakes the loop for nothing.
+  bool Active() const { return enabled_ && interval_ > 0 && OnTimer != nullptr; }
+  bool Firing() const { return firing_; }  // its handler runs: it cannot fire again until that returns
   std::uint64_t Due() const { return due_; }
   void Fire(std::uint64_t now);
 

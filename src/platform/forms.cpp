@@ -137,7 +137,7 @@ void TForm::InvalidateRect(const TRect& r0) {
 }
 
 void TForm::PaintDirty() {
-  if (!shown_ || dirty_.empty()) return;
+  if (!shown_ || !Visible() || dirty_.empty()) return;
   auto& b = Application->Backend();
   if (!mapped_) {
     // The window appears with its first frame, already at its place and opacity.
@@ -225,9 +225,15 @@ void TForm::ReleaseCapture() {
 }
 
 void TForm::Forget(TControl* c, bool destroyed) {
-  if (hover_ == c) hover_ = nullptr;
-  if (active_ == c) SetActiveControl(nullptr);
-  if (destroyed && capture_ == c) {
+  // Hiding or disabling a parent takes its children out of reach too.
+  auto within = [c](const TControl* x) {
+    for (; x; x = x->Parent())
+      if (x == c) return true;
+    return false;
+  };
+  if (within(hover_)) hover_ = nullptr;
+  if (within(active_)) SetActiveControl(nullptr);
+  if (destroyed && within(capture_)) {
     capture_ = nullptr;
     if (Application) Application->Backend().CapturePointer(false);
   }
@@ -382,7 +388,7 @@ namespace {
 std::int64_t UntilNextTimer(const std::vector<TTimer*>& timers, std::uint64_t now) {
   std::int64_t t = plat::kWaitForever;
   for (TTimer* tm : timers) {
-    if (!tm->Active()) continue;
+    if (!tm->Active() || tm->Firing()) continue;  // a busy timer waking the wait would only spin it
     std::int64_t d = tm->Due() > now ? std::int64_t(tm->Due() - now) : 0;
     if (t < 0 || d < t) t = d;
   }

@@ -65,7 +65,7 @@ public:
   void ReleaseCapture();
   TControl* CaptureControl() const { return capture_; }
   TControl* HoverControl() const { return hover_; }
-  // Drops the references to a control that was hidden or is going away.
+  // Drops the references to a control (or its children) that was hidden, disabled or is going away.
   void Forget(TControl* c, bool destroyed);
 
   // The cursor number of the control under the pointer (the parent's where unset).

@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_FONT_FORMATS_H
 #include FT_DRIVER_H
 #include FT_MODULE_H
 
@@ -301,6 +302,13 @@ void TextEngine::Draw(std::uint32_t* pixels, int stride, const TRect& clip, int 
     }
     pen += g.advance;
   }
+}
+
+bool TextEngine::TrueType(const FontSpec& f) {
+  std::lock_guard lock(mutex_);
+  Face* face = impl_->Resolve(f);
+  const char* format = face ? FT_Get_Font_Format(face->ft) : nullptr;
+  return format && std::string_view(format) == "TrueType";
 }
 
 TextStats TextEngine::Stats() {

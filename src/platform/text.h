@@ -54,6 +54,9 @@ public:
   void Draw(std::uint32_t* pixels, int stride, const TRect& clip, int x, int y, const FontSpec& f,
             std::u32string_view text, std::uint32_t rgb);
 
+  // Whether the face `f` resolves to has TrueType outlines (not Type 1, CFF or a bitmap font).
+  bool TrueType(const FontSpec& f);
+
   TextStats Stats();
 
   TextEngine(const TextEngine&) = delete;

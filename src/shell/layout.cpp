@@ -165,8 +165,8 @@ void TForm1::CreateControls() {
   Label17->SetCursor(98);
 
   auto button = [this](const char* name, TWinControl* parent, int l, int t, int w, int h, const char* caption,
-                       int fontHeight, TColor fontColor) {
-    TButton* b = Create<TButton>(this);
+                       int fontHeight, TColor fontColor, TXShading shading) {
+    TXButton* b = Create<TXButton>(this);
     b->SetName(name);
     b->SetParent(parent);
     b->SetBounds(l, t, w, h);
@@ -174,9 +174,17 @@ void TForm1::CreateControls() {
     b->Font().SetHeight(fontHeight);
     b->Font().SetColor(fontColor);
     b->Font().SetStyle(0);
+    b->SetColor(2543833);
+    b->SetShading(shading);
+    b->SetTextMoving(true);
+    b->SetBright(true);
+    b->SetKind(xbtnHorizontal);
+    b->SetFocusFrame(false);
+    b->SetCaptureFrame(false);
+    b->SetDefaultFrames(false);
     return b;
   };
-  Button1 = button("Button1", this, 0, 581, 89, 37, "Start", 19, 64);
+  Button1 = button("Button1", this, 0, 581, 89, 37, "Start", 19, 64, xbtnYellow);
   Button1->Hide();
   Edit1 = Create<TEdit>(this);
   Edit1->SetName("Edit1");
@@ -189,7 +197,7 @@ void TForm1::CreateControls() {
   Edit1->SetCharCase(ecUpperCase);
   Edit1->SetMaxLength(8);
   Edit1->Hide();
-  Button2 = button("Button2", this, 54, 585, 77, 33, "OK", 16, clBlack);
+  Button2 = button("Button2", this, 54, 585, 77, 33, "OK", 16, clBlack, xbtnGreen);
   Button2->SetEnabled(false);
   Button2->Hide();
 
@@ -213,7 +221,7 @@ void TForm1::CreateControls() {
     inPanel(c);
   Label3 = label("Label3", 112, 153, 97, 19, "GEWONNEN", {16, clBlack, true}, true);
   inPanel(Label3);
-  XButton1 = button("XButton1", Panel1, 122, 182, 77, 33, "OK", 16, clBlack);
+  XButton1 = button("XButton1", Panel1, 122, 182, 77, 33, "OK", 16, clBlack, xbtnOrange);
 
   auto timer = [this](const char* name) {
     TTimer* t = Create<TTimer>(this);

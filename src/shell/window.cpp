@@ -38,8 +38,25 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
   mini->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
     miniMouseUp(s, b, sh, x, y);
   };
+  Timer1->OnTimer = [this](TObject* s) { Timer1Timer(s); };
+  Edit1->OnChange = [this](TObject* s) { Edit1Change(s); };
+  Edit1->OnKeyPress = [this](TObject* s, TChar& k) { Edit1KeyPress(s, k); };
+  Button2->OnClick = [this](TObject* s) { Button2Click(s); };
+  leicht->OnClick = [this](TObject* s) { leichtClick(s); };
+  schwer->OnClick = [this](TObject* s) { schwerClick(s); };
+  n50->OnClick = [this](TObject* s) { n50Click(s); };
+  Label15->OnClick = [this](TObject* s) { Label15Click(s); };
+  Label12->OnClick = [this](TObject* s) { Label12Click(s); };
+  Label17->OnClick = [this](TObject* s) { Label17Click(s); };
+  r50->OnChange = [this](TObject* s) { r50Change(s); };
+  rx->OnChange = r50->OnChange;
+  Radio1->OnChange = [this](TObject* s) { Radio1Change(s); };
+  Button1->OnClick = [this](TObject* s) { Button1Click(s); };
+  Timer2->OnTimer = [this](TObject* s) { Timer2Timer(s); };
   Icon = LoadIcon("mainicon");
   OnCreate(this);
+  BindFeedback();
+  BindResult();
 }
 
 TForm1::~TForm1() {
@@ -52,8 +69,9 @@ void TForm1::FormCreate(TObject*) {
   first = true;
   AlphaBlend = true;
   Application->OnMessage = [this](TMsg& m, bool& h) { Sperren(m, h); };
-  std::filesystem::path exe = ExecutablePath();
-  datei = (exe.has_parent_path() ? exe.parent_path().string() + "/" : std::string()) + "kluini.mrk";
+  std::filesystem::path folder = settingsFolder;
+  if (folder.empty()) folder = std::filesystem::path(ExecutablePath()).parent_path();
+  datei = (folder / "kluini.mrk").string();
   SetClientHeight(700);
   SetClientWidth(432);
 
@@ -103,6 +121,13 @@ void TForm1::FormCreate(TObject*) {
     im6[i]->SetCursor(98);
     im6[i]->Hide();
     im6[i]->SetAutoSize(true);
+    im6[i]->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+      myMouseDown(s, b, sh, x, y);
+    };
+    im6[i]->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+      myMouseUp(s, b, sh, x, y);
+    };
+    im6[i]->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { myMouseMove(s, sh, x, y); };
     im[i] = Create<TImage>(this);
     im[i]->SetParent(this);
     im[i]->Hide();
@@ -138,6 +163,8 @@ void TForm1::FormCreate(TObject*) {
   Image3->SetLeft((ClientWidth() - Image3->Width()) / 2);
   Beg->SetTop(549);
   mitte(Label16);
+
+  lesen();
 }
 
 // ---- showing
@@ -236,6 +263,7 @@ void TForm1::FormDestroy(TObject*) {
     im[i] = nullptr;
     FreeComponent(b);
   }
+  schreiben();
 }
 
 // ---- waits

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/headless/headless_backend.h"
 #include "unit1.h"
@@ -11,24 +14,50 @@
 class Form1Test : public ::testing::Test {
 protected:
   void SetUp() override {
+    // The settings file goes to a folder of the test's own, never beside the test program.
+    if (TForm1::settingsFolder.empty()) {
+      std::string tmpl = (std::filesystem::temp_directory_path() / "kolu-test-XXXXXX").string();
+      ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+      ownFolder = tmpl;
+      TForm1::settingsFolder = ownFolder;
+    }
     auto b = std::make_unique<plat::HeadlessBackend>(StartTick());
     hb = b.get();
     InitApplication(std::move(b));
     Form1 = Application->CreateForm<TForm1>();
     f = Form1;
   }
-  void TearDown() override { DoneApplication(); }
+  void TearDown() override {
+    DoneApplication();
+    if (!ownFolder.empty()) {
+      TForm1::settingsFolder.clear();
+      std::error_code ec;
+      std::filesystem::remove_all(ownFolder, ec);
+    }
+  }
   virtual std::uint64_t StartTick() const { return 1000; }
 
   // Shows the window as the message loop does: centring, fade-in, placements, the 600 ms.
   void ShowWindow() { f->Show(); }
   // Pumps until the scripted input has been delivered and handled.
   void Drain() {
-    while (hb->Pending() && !Application->Terminated()) {
+    while (!Application->Terminated()) {
       Application->ProcessMessages();
+      if (!hb->Pending()) break;
       Application->WaitMessage();
     }
-    Application->ProcessMessages();
+  }
+  // Through the intro and the name entry to the table between games.
+  void ToTable(const std::string& name = "TESTER") {
+    ShowWindow();
+    while (!Application->Terminated()) {
+      Application->ProcessMessages();
+      if (f->Edit1->Visible()) break;
+      Application->WaitMessage();
+    }
+    hb->Type(name);
+    hb->Key(VK_RETURN);
+    Drain();
   }
   TPoint Center(TControl* c) const {
     TPoint o = c->FormOrigin();
@@ -37,4 +66,5 @@ protected:
 
   plat::HeadlessBackend* hb = nullptr;
   TForm1* f = nullptr;
+  std::string ownFolder;
 };

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The CPU the real game burns while it waits for the player, on a virtual X server of its own.
+#   idle_cpu.sh KOLU [SECONDS]   (default 10 s, measured once the fade-in and the intro are over)
+# Prints utime+stime from /proc/PID/stat (clock ticks) and, finer, the threads' schedstat run time.
+set -uo pipefail
+
+kolu=${1:?usage: $0 KOLU [SECONDS]}
+seconds=${2:-10}
+readonly SETTLE=3  # the fade-in (1.1 s), the pause after it (0.6 s) and the logo's slide (under 1 s)
+
+tmp=$(mktemp -d)
+xvfb_pid="" kolu_pid=""
+cleanup() {
+  [ -n "$kolu_pid" ] && kill -KILL "$kolu_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+die() {
+  echo "idle_cpu: $*" >&2
+  [ -s "$tmp/kolu.log" ] && sed 's/^/kolu: /' "$tmp/kolu.log" >&2
+  exit 1
+}
+now_ns() { date +%s%N; }
+# Running and not yet a zombie (the shell reaps its children by itself, so gone counts as ended too).
+alive() {
+  local state
+  read -r _ _ state _ 2>/dev/null <"/proc/$1/stat" && [ "$state" != Z ]
+}
+
+# utime + stime of every thread, in clock ticks (fields 14 and 15 after the parenthesised name).
+cpu_ticks() {
+  local rest
+  rest=$(sed 's/^.*) //' "/proc/$1/stat") || return 1
+  read -r -a f <<<"$rest"
+  echo $((f[11] + f[12]))
+}
+# Nanoseconds on a CPU summed over the threads: the same quantity at a finer grain.
+cpu_ns() {
+  local total=0 t run _
+  for t in /proc/"$1"/task/*/schedstat; do
+    read -r run _ <"$t" 2>/dev/null && total=$((total + run))
+  done
+  echo "$total"
+}
+
+# The server picks a free display itself and names it once it accepts clients.
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 200); do
+  [ -s "$tmp/display" ] && break
+  sleep 0.05
+done
+[ -s "$tmp/display" ] || die "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+export DISPLAY=":$(head -n1 "$tmp/display")"
+unset XAUTHORITY WAYLAND_DISPLAY
+export SDL_VIDEODRIVER=x11
+
+# A copy in a directory of its own, so no settings file of an earlier run changes what it does.
+cp "$kolu" "$tmp/kolu" || die "cannot copy $kolu"
+"$tmp/kolu" >"$tmp/kolu.log" 2>&1 &
+kolu_pid=$!
+wid=$(timeout 15 xdotool search --sync --onlyvisible --limit 1 --name '^KOLU') || die "no window within 15 s"
+sleep "$SETTLE"
+
+hz=$(getconf CLK_TCK)
+ticks0=$(cpu_ticks "$kolu_pid") ns0=$(cpu_ns "$kolu_pid") wall0=$(now_ns)
+sleep "$seconds"
+ticks1=$(cpu_ticks "$kolu_pid") ns1=$(cpu_ns "$kolu_pid") wall1=$(now_ns)
+[ -n "$ticks1" ] || die "kolu ended while idle"
+
+awk -v t="$((ticks1 - ticks0))" -v hz="$hz" -v ns="$((ns1 - ns0))" -v wall="$((wall1 - wall0))" -v th="$(ls /proc/"$kolu_pid"/task | wc -l)" 'BEGIN {
+  w = wall / 1e9
+  printf "idle %.2f s, %d threads\n", w, th
+  printf "  /proc/PID/stat utime+stime: %d ticks = %.3f s = %.3f %% of one core\n", t, t / hz, 100 * t / hz / w
+  printf "  schedstat run time:         %.1f ms = %.3f %% of one core\n", ns / 1e6, 100 * ns / 1e9 / w
+}'
+
+timeout 5 xdotool windowfocus --sync "$wid" && xdotool key Escape
+for _ in $(seq 150); do
+  alive "$kolu_pid" || break
+  sleep 0.02
+done
+alive "$kolu_pid" && die "kolu still runs 3 s after Esc"
+wait "$kolu_pid"
+rc=$?
+kolu_pid=""
+[ "$rc" -eq 0 ] || die "kolu ended with exit code $rc after Esc"

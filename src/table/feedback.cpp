@@ -1,0 +1,228 @@
+// What a move earned, shown on the table: the value flight, the faces, the bonus award, the drop of
+// the refilled card and the two hint lines. Sections: flight, faces, bonus, drop, hint lines, binding.
+#include <string>
+#include <vector>
+
+#include "resources/load.h"
+#include "unit1.h"
+
+namespace {
+constexpr TColor kRowBack = 5548032;
+constexpr TColor kBonusBack = 1477812;
+constexpr TColor kTotalBack = 11733696;
+constexpr TColor kBonusHint = 16723968;  // hint-line colour of a bonus word
+}  // namespace
+
+// ---- flight
+
+void TForm1::flight(int x, unsigned period) {
+  Num->SetTop(lba->Top() - 4);
+  // The number ends up sliding beneath the row sum.
+  lba->BringToFront();
+  std::string text = mlabel->Caption();
+  if (text.size() == 1) text = " " + text + " ";
+  Num->SetCaption(text);
+  Num->SetLeft(x + (62 - Num->Width()) / 2);
+  Num->Show();
+  Timer3->SetInterval(period);
+  while (Timer3->Interval() != 0 && !Application->Terminated()) {
+    Application->ProcessMessages();
+    if (Timer3->Interval() != 0) Application->WaitMessage();
+  }
+}
+
+void TForm1::Timer3Timer(TObject*) {
+  // The direction is the turn's: the player's values fly right, the computer's left.
+  bool goOn;
+  if (beginner) {
+    Num->SetLeft(Num->Left() + 2);
+    goOn = Num->Left() + Num->Width() < lba->Left() + lba->Width() && Num->Left() < lba->Left();
+  } else {
+    Num->SetLeft(Num->Left() - 2);
+    goOn = Num->Left() > lba->Left() && Num->Left() + Num->Width() > lba->Left() + lba->Width();
+  }
+  if (goOn) return;
+  Timer3->SetInterval(0);
+  Num->Hide();
+}
+
+// ---- faces
+
+// Faces compare the totals only once both sides have moved equally often.
+bool TForm1::grossi(int s) { return cfirst && gess + s > gesc; }
+bool TForm1::grxx(int s) { return cfirst && gess + s < gesc; }
+bool TForm1::gross(int s) { return !cfirst && gesc + s > gess; }
+
+void TForm1::lch(TImage* pc) {
+  lach->Picture().Assign(pc->Picture());
+  lach->Show();
+  spieler->Hide();
+}
+
+void TForm1::HorzFlip(TBitmap& bmp) {
+  const int w = bmp.Width(), h = bmp.Height();
+  std::vector<std::uint32_t> px(std::size_t(w) * std::size_t(h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) px[std::size_t(y) * std::size_t(w) + std::size_t(w - 1 - x)] = bmp.PixelAt(x, y);
+  bmp.LoadPixels(w, h, px.data());
+}
+
+void TForm1::playerFace(int s) {
+  TImage* glad = s == 50 ? zunge : s == 35 ? lachen : s == 22 ? grinsen : normal;
+  if (grossi(s)) {
+    lch(glad);
+    // Without a bonus the face has the table to itself for a second; with one, setbonus follows.
+    if (s == 0) pause(1000);
+  } else if (s > 0 && grxx(s)) {
+    lch(traurig);
+  }
+}
+
+void TForm1::computerFace(int s) {
+  if (!gross(s)) return;
+  TImage* glad = s == 50 ? zunge : s == 35 ? lachen : s == 22 ? grinsen : normal;
+  lach->Picture().Assign(glad->Picture());
+  // The computer sits on the right: its tongue points the other way.
+  if (glad == zunge) HorzFlip(lach->Picture());
+  lach->Show();
+  Label6->Hide();
+  Application->ProcessMessages();
+  if (s != 0 || Application->Terminated()) return;
+  pause(1000);
+  if (Application->Terminated()) return;
+  lach->Hide();
+  Label6->Show();
+}
+
+// ---- bonus
+
+void TForm1::setbonus(int bo, TLabel* w, TLabel* l) {
+  // On termination the display stops where it is; fertig still ends the mover's wait.
+  auto stopped = [this] {
+    if (!Application->Terminated()) return false;
+    fertig = true;
+    return true;
+  };
+  fertig = false;
+  l->SetTag(int(kBonusHint));
+  std::string word;
+  TColor font, fb;
+  const char* picture;
+  int oft;
+  if (bo == 22) {
+    word = "Schnapszahl", font = 65535, fb = 16728128, picture = "sps", oft = 8;
+  } else if (bo == 35) {
+    word = "Teilbar durch 7", font = clBlack, fb = 65535, picture = "c", oft = 10;
+  } else {
+    word = "Primzahl", font = clWhite, fb = clRed, picture = "p", oft = 12;
+  }
+  l->SetHint(word);
+  Label10->SetCaption(" " + word + " ");
+  Label10->Font().SetColor(font);
+  LoadBitmap(P->Picture(), picture);
+  P->Show();
+  Label10->SetColor(fb);
+  mitte(Label10);
+  Label10->Show();
+
+  const int t = w->Top();
+  const bool sp = w == BS;
+  w->SetCaption(std::to_string(bo));
+  // Even phases flash, so the first and the last one do.
+  for (int i = 0; i <= oft; ++i) {
+    if (i % 2 == 1) {
+      w->Font().SetColor(clWhite);
+      w->SetColor(kBonusBack);
+      l->SetColor(kRowBack);
+    } else {
+      w->Font().SetColor(clBlack);
+      w->SetColor(fb);
+      l->SetColor(fb);
+    }
+    l->Font().SetColor(w->Font().Color());
+    Application->ProcessMessages();
+    if (stopped()) return;
+    pause(100);
+    if (stopped()) return;
+  }
+
+  TLabel* total = sp ? GS : GC;
+  total->SetColor(clRed);
+  total->Font().SetColor(65535);
+  // Both sides slide to the player's total: the two totals stand nearly level.
+  while (w->Top() < GS->Top() - 5) {
+    w->SetTop(w->Top() + 1);
+    Application->ProcessMessages();
+    if (stopped()) return;
+    pause(4);
+    if (stopped()) return;
+  }
+
+  w->SetCaption("0");
+  w->SetTop(t);
+  w->Font().SetColor(clWhite);
+  w->SetColor(kBonusBack);
+  l->Font().SetColor(clWhite);
+  l->SetColor(kRowBack);
+  Application->ProcessMessages();
+  if (stopped()) return;
+
+  if (sp) {
+    gess += bo;
+    GS->SetCaption(std::to_string(gess));
+  } else {
+    gesc += bo;
+    GC->SetCaption(std::to_string(gesc));
+  }
+  pause(200);
+  if (stopped()) return;
+  for (TLabel* g : {GC, GS}) {
+    g->Font().SetColor(clWhite);
+    g->SetColor(kTotalBack);
+  }
+  Label10->Hide();
+  P->Hide();
+  fertig = true;
+}
+
+// ---- drop
+
+void TForm1::myTimer(TObject*) {
+  dummy->SetTop(dummy->Top() + 5);
+  if (dummy->Top() >= 50) {
+    dummy->SetTop(50);
+    Timer1->SetInterval(0);
+  }
+  if (Application->Terminated()) Timer1->SetInterval(0);
+}
+
+// ---- hint lines
+
+void TForm1::DisplayHint(TObject*) {
+  TPoint p;
+  GetCursorPos(p);
+  // The player's rows lie in the left half, the computer's in the right.
+  if (p.x < WindowPos().x + Width() / 2)
+    Label13->SetCaption(Application->Hint());
+  else
+    Label14->SetCaption(Application->Hint());
+}
+
+void TForm1::lb0MouseEnter(TObject* Sender) {
+  auto* l = static_cast<TLabel*>(Sender);
+  Label13->Font().SetColor(TColor(l->Tag()));
+  Label14->Font().SetColor(Label13->Font().Color());
+}
+
+void TForm1::lb0MouseMove(TObject* Sender, TShiftState, int, int) { lb0MouseEnter(Sender); }
+
+// ---- binding
+
+void TForm1::BindFeedback() {
+  Timer3->OnTimer = [this](TObject* s) { Timer3Timer(s); };
+  Application->OnHint = [this](TObject* s) { DisplayHint(s); };
+  for (TLabel* l : lb) {
+    l->OnMouseEnter = [this](TObject* s) { lb0MouseEnter(s); };
+    l->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { lb0MouseMove(s, sh, x, y); };
+  }
+}

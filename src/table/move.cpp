@@ -1,0 +1,192 @@
+// The player's move: picking up an open card, dragging it, dropping it on its row or sliding it back.
+// Sections: press, drag, release, laying the card, slide.
+#include <cmath>
+#include <string>
+
+#include "game/cards.h"
+#include "game/numbers.h"
+#include "resources/load.h"
+#include "unit1.h"
+
+// ---- press
+
+void TForm1::myMouseDown(TObject* Sender, TMouseButton Button, TShiftState, int, int) {
+  if (lauf || Button != mbLeft) return;
+  auto* card = static_cast<TImage*>(Sender);
+  lauf = true;
+  id = card->Tag();
+  card->BringToFront();
+  ShowCursor(false);
+  merk = {card->Left(), card->Top()};
+  card->SetBounds(card->Left() + 3, card->Top() - 3, card->Width(), card->Height());
+  festlegen(card);
+}
+
+// ---- drag
+
+void TForm1::festlegen(TControl* tco) {
+  TPoint p;
+  GetCursorPos(p);
+  diffw = p.x - tco->Left();
+  diffs = p.y - tco->Top();
+  isdown = true;
+}
+
+void TForm1::myMouseMove(TObject* Sender, TShiftState, int, int) {
+  auto* card = static_cast<TImage*>(Sender);
+  if (card->Tag() == id) verschieben(card, 0, 0);
+}
+
+void TForm1::verschieben(TControl* tco, int m2, int m3) {
+  if (!isdown) return;
+  TPoint p;
+  GetCursorPos(p);
+  int x = p.x - diffw;
+  if (x < 3)
+    x = 3;
+  else if (x > ClientWidth() - 62 - 3 - m3)
+    x = ClientWidth() - 62 - 3 - m3;
+  int y = p.y - diffs;
+  int titleBottom = Label4->Top() + Label4->Height();
+  if (y < titleBottom)
+    y = titleBottom;
+  else if (y > ClientHeight() - 70 - 83 - m2)
+    y = ClientHeight() - 70 - 83 - m2;
+  tco->SetBounds(x, y, tco->Width(), tco->Height());
+  // The pointer stays glued to the clamped control.
+  SetCursorPos(x + diffw, y + diffs);
+}
+
+// ---- release
+
+void TForm1::myMouseUp(TObject* Sender, TMouseButton Button, TShiftState, int, int) {
+  if (!isdown || Button != mbLeft) return;
+  Button1->SetEnabled(false);
+  isdown = false;
+  auto* card = static_cast<TImage*>(Sender);
+  const std::string code = TagCode(card->Tag());
+  int row = -1, rowTop = 0;
+  auto fok = [&](int i) {
+    lba = lb[std::size_t(i)];
+    return code.substr(0, 1) == frb[std::size_t(i)];
+  };
+  auto kante = [&] {
+    for (int i = 0; i < 4; ++i) {
+      int a = ak[std::size_t(i)];
+      if (a - 25 <= card->Top() && card->Top() <= a + 25) {
+        if (fok(i)) {
+          row = i;
+          rowTop = a;
+          value = CardValue(code, abzug);
+        }
+        return;
+      }
+    }
+  };
+  kante();
+  dummy = card;
+  bool onRow = card->Left() >= 0 && card->Left() <= 50 && row >= 0;
+  if (!onRow) {
+    rutsch(dummy, merk);
+    if (Application->Terminated()) return;
+  } else {
+    if (beginner) {
+      spieler->SetTransparent(true);
+      spieler->Font().SetColor(clRed);
+      lt->Hide();
+      Application->ProcessMessages();
+      if (Application->Terminated()) return;
+    }
+    mwert = (merk.x - stelle) / 67;
+    anfang(row, rowTop, dummy);
+    if (Application->Terminated()) return;
+    lba->SetHint("");
+    lach->SetLeft(38);
+    flight(25, 16);
+    if (Application->Terminated()) return;
+    lba->SetCaption(std::to_string(prs[std::size_t(row)]));
+    int n = prs[std::size_t(row)];
+    int bo = isprim(n) ? 50 : is7(n) ? 35 : isschnaps(lba->Caption()) ? 22 : 0;
+    if (bo > 0) {
+      playerFace(bo);
+      Application->ProcessMessages();
+      if (Application->Terminated()) return;
+      setbonus(bo, BS, lba);
+    } else {
+      fertig = true;
+      playerFace(0);
+    }
+    if (Application->Terminated()) return;
+    if (lba->Hint().empty()) teilbar(lba);
+    while (!fertig) {
+      if (Application->Terminated()) {
+        fertig = true;
+        return;
+      }
+      Application->ProcessMessages();
+      if (!fertig) Application->WaitMessage();
+    }
+    lach->Hide();
+    spieler->Show();
+    neu();
+    if (Application->Terminated()) return;
+  }
+  ShowCursor(true);
+  kursor();
+  Application->ProcessMessages();
+}
+
+// ---- laying the card
+
+void TForm1::anfang(int X, int Y, TImage* Sender) {
+  mlabel = r[std::size_t(mwert)];
+  mlabel->Hide();
+  hig->Canvas().Draw(25, Y, Sender->Picture(), true);
+  dummy->Hide();
+  dummy->SetBounds(merk.x, Label4->Height() - 83, dummy->Width(), dummy->Height());
+  const std::string next = bild[std::size_t(welche)];
+  LoadBitmap(dummy->Picture(), CardPicture(next));
+  dummy->SetTag(CardTag(next));
+  prs[std::size_t(X)] += value;
+  gess += value;
+  GS->SetCaption(std::to_string(gess));
+  Application->ProcessMessages();
+  pause(222);
+  if (Application->Terminated()) return;
+  for (TControl* c : std::initializer_list<TControl*>{Label4, aus, Image1, mini}) c->BringToFront();
+}
+
+// ---- slide
+
+void TForm1::rutsch(TImage* Sender, TPoint wohin) {
+  TCanvas& table = hig->Canvas();
+  table.Lock();
+  float stepw = float(wohin.x - Sender->Left()) / 15.0f;
+  float steps = float(wohin.y - Sender->Top()) / 15.0f;
+  auto atLeastOne = [](float s) { return s > -1 && s < 0 ? -1.0f : s > 0 && s < 1 ? 1.0f : s; };
+  stepw = atLeastOne(stepw);
+  steps = atLeastOne(steps);
+  auto seite = [](int pos, float step, int target) {
+    if (pos == target) return pos;
+    int next = int(std::nearbyint(float(pos) + step));
+    if ((step > 0 && next > target) || (step < 0 && next < target)) next = target;
+    return next;
+  };
+  do {
+    Sender->SetBounds(seite(Sender->Left(), stepw, wohin.x), seite(Sender->Top(), steps, wohin.y), Sender->Width(),
+                      Sender->Height());
+    Application->ProcessMessages();
+    if (Application->Terminated()) {
+      table.Unlock();
+      return;
+    }
+    pause(15);
+    if (Application->Terminated()) {
+      table.Unlock();
+      return;
+    }
+  } while (!(Sender->Left() == wohin.x && Sender->Top() == wohin.y));
+  table.Unlock();
+  if (beginner) Button1->SetEnabled(true);
+  lauf = !beginner;
+}

@@ -1,0 +1,86 @@
+// Whole games played by a robot through the real window, with every combination of the options.
+#include <gtest/gtest.h>
+
+#include "support/form1_fixture.h"
+#include "support/player_robot.h"
+
+namespace {
+
+struct Options {
+  bool bigDeck, faces234, strong, computerBegins;
+};
+
+std::string Name(const Options& o) {
+  return std::string(o.bigDeck ? "96" : "48") + (o.faces234 ? "/234" : "/111213") + (o.strong ? "/strong" : "/easy") +
+         (o.computerBegins ? "/computer" : "/lottery");
+}
+
+// Sum of the card values of one suit in a deck of 48.
+int SuitSum(bool faces234) { return 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10 + (faces234 ? 2 + 3 + 4 : 11 + 12 + 13); }
+
+}  // namespace
+
+class WholeGame : public Form1Test, public ::testing::WithParamInterface<Options> {};
+
+TEST_P(WholeGame, PlaysToTheResultWithBalancedBooks) {
+  const Options o = GetParam();
+  f->r50->SetChecked(o.bigDeck);
+  f->Radio1->SetChecked(o.faces234);
+  if (o.strong) f->ras->SetChecked(true);
+  f->Radio2->SetChecked(o.computerBegins);
+  const int deck = o.bigDeck ? 96 : 48;
+  hb->SetSeedSalt(std::uint64_t(o.bigDeck) * 8 + o.faces234 * 4 + o.strong * 2 + o.computerBegins);
+
+  PlayerRobot robot{f, hb};
+  robot.gamesWanted = 2;
+  int checked = 0;
+  robot.onResult = [&](TForm1* w) {
+    SCOPED_TRACE(Name(o) + " game " + std::to_string(checked + 1));
+    ++checked;
+    EXPECT_EQ(robot.playerMoves, deck / 2);
+    EXPECT_EQ(robot.computerMoves, deck / 2);
+    // The side that did not begin makes the last move.
+    EXPECT_EQ(robot.lastMoveByPlayer, w->cfirst);
+    EXPECT_EQ(w->wvLabel->Caption(), std::to_string(w->grenze) + " Karten von " + std::to_string(w->grenze) + " aufgedeckt");
+    EXPECT_EQ(w->wvLabel->Font().Color(), RGB(0, 128, 0));
+    for (TImage* cross : w->im) EXPECT_TRUE(cross->Visible());
+    for (TImage* card : w->im6) EXPECT_FALSE(card->Visible());
+    // Every deck card was laid exactly once: both sides' rows of a suit hold the whole suit.
+    int laidPlayer = 0, laidComputer = 0;
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(w->prs[std::size_t(i)] - 1 + w->prc[std::size_t(i)] - 1, SuitSum(o.faces234) * (o.bigDeck ? 2 : 1))
+          << "suit " << i + 1;
+      laidPlayer += w->prs[std::size_t(i)] - 1;
+      laidComputer += w->prc[std::size_t(i)] - 1;
+    }
+    EXPECT_EQ(w->gess, 4 + laidPlayer + robot.playerBonus);
+    EXPECT_EQ(w->gesc, 4 + laidComputer + robot.computerBonus);
+    EXPECT_EQ(w->GS->Caption(), std::to_string(w->gess));
+    EXPECT_EQ(w->GC->Caption(), std::to_string(w->gesc));
+    const char* verdict = w->gess > w->gesc ? "Du hast gewonnen" : w->gess < w->gesc ? "Du hast verloren" : "GLEICHSTAND";
+    EXPECT_EQ(w->Label3->Caption(), verdict);
+    EXPECT_FALSE(w->Button1->Enabled());
+    EXPECT_TRUE(CursorShown());
+  };
+  hb->Robot = std::ref(robot);
+  Application->Run();
+  EXPECT_EQ(checked, 2);
+  EXPECT_FALSE(hb->Stalled()) << "the game waited for something that never came";
+  EXPECT_EQ(f->Button1->Caption(), "Neu");
+}
+
+INSTANTIATE_TEST_SUITE_P(AllOptions, WholeGame,
+                         ::testing::Values(Options{false, true, false, false}, Options{false, true, false, true},
+                                           Options{false, true, true, false}, Options{false, true, true, true},
+                                           Options{false, false, false, false}, Options{false, false, false, true},
+                                           Options{false, false, true, false}, Options{false, false, true, true},
+                                           Options{true, true, false, false}, Options{true, true, false, true},
+                                           Options{true, true, true, false}, Options{true, true, true, true},
+                                           Options{true, false, false, false}, Options{true, false, false, true},
+                                           Options{true, false, true, false}, Options{true, false, true, true}),
+                         [](const auto& info) {
+                           std::string n = Name(info.param);
+                           for (char& c : n)
+                             if (c == '/') c = '_';
+                           return "deck" + n;
+                         });

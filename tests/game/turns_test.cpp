@@ -1,0 +1,123 @@
+// The deal, the beginner lottery, the computer's opening move and stopping a game.
+#include "support/form1_fixture.h"
+
+namespace {
+
+class TurnsTest : public Form1Test {
+protected:
+  // Presses Start and records the lottery's ticks on the way.
+  void Deal(std::uint64_t salt) {
+    hb->SetSeedSalt(salt);
+    ticks = 0;
+    auto lottery = f->Timer2->OnTimer;
+    f->Timer2->OnTimer = [this, lottery](TObject* s) {
+      ++ticks;
+      lottery(s);
+    };
+    hb->Key(VK_RETURN);
+    Drain();
+    f->Timer2->OnTimer = lottery;
+  }
+  int ticks = 0;
+};
+
+}  // namespace
+
+TEST_F(TurnsTest, DealSetsTheTableForAGame) {
+  ToTable();
+  Deal(1);
+  EXPECT_EQ(f->Button1->Caption(), "Stopp");
+  // After the computer's opening move one more card has been revealed.
+  EXPECT_EQ(f->wvLabel->Caption(), f->cfirst ? "15 Karten von 56 aufgedeckt" : "14 Karten von 56 aufgedeckt");
+  EXPECT_TRUE(f->wvLabel->Visible());
+  EXPECT_FALSE(f->version->Visible());
+  EXPECT_FALSE(f->Image2->Visible());
+  if (!f->cfirst) {
+    // The player begins: nothing has been played yet.
+    EXPECT_EQ(f->GS->Caption(), "4");
+    EXPECT_EQ(f->GC->Caption(), "4");
+    EXPECT_EQ(f->BS->Caption(), "0");
+    EXPECT_EQ(f->BC->Caption(), "0");
+    for (TLabel* l : f->lb) EXPECT_EQ(l->Caption(), "1");
+  }
+  for (int k = 0; k < 6; ++k) {
+    TImage* card = f->im6[std::size_t(k)];
+    TLabel* v = f->r[std::size_t(k)];
+    SCOPED_TRACE(k);
+    EXPECT_TRUE(card->Visible());
+    EXPECT_EQ(card->Left(), 17 + 67 * k);
+    EXPECT_EQ(card->Top(), 50);
+    EXPECT_EQ(v->Caption(), std::to_string(f->rh[std::size_t(k)].i));
+    EXPECT_EQ(v->Left(), card->Left() + (62 - v->Width()) / 2);
+    EXPECT_EQ(v->Top(), 135);
+  }
+  for (TRadio* d : {f->ral, f->ras, f->r50, f->rx, f->Radio1, f->Radio2}) EXPECT_FALSE(d->Enabled());
+  for (TLabel* l : {f->leicht, f->schwer, f->n50, f->Label15, f->Label12, f->Label17}) {
+    EXPECT_EQ(l->Cursor(), 100);
+    EXPECT_EQ(l->Font().Color(), RGB(128, 128, 128));
+  }
+}
+
+TEST_F(TurnsTest, LotteryRunsTwentyOneTicksForThePlayerAndTwentyForTheComputer) {
+  ToTable();
+  bool sawPlayer = false, sawComputer = false;
+  for (std::uint64_t salt = 0; salt < 40 && !(sawPlayer && sawComputer); ++salt) {
+    Deal(salt);
+    bool player = f->cfirst == false;
+    EXPECT_EQ(ticks, player ? 21 : 20);
+    EXPECT_TRUE(f->Beg->Visible());
+    EXPECT_EQ(player ? f->Beg->Left() : f->Beg->Left() + f->Beg->Width(), player ? 23 : 432 - 23);
+    EXPECT_FALSE(f->Label11->Visible());
+    (player ? sawPlayer : sawComputer) = true;
+    // Stop the game (the player is to move now in either case) for the next draw.
+    ASSERT_TRUE(f->beginner && !f->lauf);
+    hb->Key(VK_RETURN);
+    Drain();
+    EXPECT_EQ(f->Button1->Caption(), "Start");
+  }
+  EXPECT_TRUE(sawPlayer);
+  EXPECT_TRUE(sawComputer);
+}
+
+TEST_F(TurnsTest, ComputerBeginsWithoutLotteryAfterAPause) {
+  ToTable();
+  f->Radio2->SetChecked(true);
+  std::uint64_t dealt = 0, moved = 0;
+  hb->Robot = [&](plat::HeadlessBackend& b) {
+    if (!dealt && f->im6[5]->Visible()) dealt = b.Now();
+    if (dealt && !moved)
+      for (int k = 0; k < 6; ++k)
+        if (f->im6[std::size_t(k)]->Left() != 17 + 67 * k) moved = b.Now();
+  };
+  Deal(3);
+  EXPECT_EQ(ticks, 0);
+  EXPECT_FALSE(f->Label11->Visible());
+  EXPECT_FALSE(f->Beg->Visible());
+  ASSERT_GT(moved, dealt);
+  EXPECT_GE(moved - dealt, 1100u);
+  EXPECT_LT(moved - dealt, 1100u + 50);
+  // After its move the turn is the player's.
+  EXPECT_TRUE(f->beginner);
+  EXPECT_FALSE(f->lauf);
+  EXPECT_TRUE(f->Button1->Enabled());
+  int laid = 0;
+  for (int i = 0; i < 4; ++i) laid += f->prc[std::size_t(i)] - 1;
+  EXPECT_GT(laid, 0);
+}
+
+TEST_F(TurnsTest, StoppInThePlayersTurnEndsTheGameAndFreesTheOptions) {
+  ToTable();
+  Deal(5);
+  ASSERT_TRUE(f->beginner && !f->lauf);
+  hb->Key(VK_RETURN);
+  Drain();
+  EXPECT_EQ(f->Button1->Caption(), "Start");
+  for (TRadio* d : {f->ral, f->ras, f->r50, f->rx, f->Radio1, f->Radio2}) EXPECT_TRUE(d->Enabled());
+  for (TImage* c : f->im6) EXPECT_FALSE(c->Visible());
+  for (TLabel* l : f->lb) EXPECT_FALSE(l->Visible());
+  EXPECT_TRUE(f->Image2->Visible());
+  // And the next Start deals a fresh game.
+  Deal(6);
+  EXPECT_EQ(f->Button1->Caption(), "Stopp");
+  EXPECT_TRUE(f->im6[0]->Visible());
+}

@@ -1,0 +1,469 @@
+// What a move earned: the value flight, the faces, the bonus award, the refill drop, the hint lines.
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "resources/load.h"
+#include "support/form1_fixture.h"
+
+namespace {
+
+bool SamePixels(const TBitmap& a, const TBitmap& b) {
+  return a.Width() == b.Width() && a.Height() == b.Height() &&
+         std::memcmp(a.Pixels(), b.Pixels(), sizeof(std::uint32_t) * std::size_t(a.Width() * a.Height())) == 0;
+}
+
+class FeedbackTest : public Form1Test {
+protected:
+  // The table as a game leaves it to the feedback: labels placed, row sums shown, no intro running.
+  void Table() {
+    f->Timer1->SetEnabled(false);
+    ShowWindow();
+    for (TLabel* l : f->lb) {
+      l->SetCaption("1");
+      l->Show();
+    }
+    for (TLabel* l : {f->GS, f->GC, f->BS, f->BC}) l->Show();
+    f->BS->SetCaption("0");
+    f->BC->SetCaption("0");
+    f->spieler->Show();
+    f->Label6->Show();
+  }
+  // Waits as a mover waits for fertig.
+  void WaitFertig() {
+    while (!f->fertig && !Application->Terminated()) {
+      Application->ProcessMessages();
+      if (!f->fertig) Application->WaitMessage();
+    }
+  }
+  int ZOrder(TControl* c) const {
+    for (int i = 0; i < f->ControlCount(); ++i)
+      if (f->Controls(i) == c) return i;
+    return -1;
+  }
+};
+
+// ---- flight
+
+TEST_F(FeedbackTest, ValueFliesStepByStepUntilItReachesTheRowSum) {
+  Table();
+  struct Case {
+    bool player;
+    const char* value;
+    const char* shown;
+    int row;
+  };
+  const Case cases[] = {{true, "7", " 7 ", 0}, {true, "12", "12", 2}, {false, "3", " 3 ", 5}, {false, "13", "13", 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value + std::string(c.player ? " player" : " computer"));
+    f->beginner = c.player;
+    f->lba = f->lb[std::size_t(c.row)];
+    f->lba->SetCaption(c.player ? "1" : "14");
+    f->mlabel = f->r[1];
+    f->mlabel->SetCaption(c.value);
+    const int x = c.player ? 25 : f->rechts;
+    const unsigned period = c.player ? 16 : 19;
+
+    struct Start {
+      bool seen = false, visible = false;
+      int left = 0, top = 0;
+      unsigned interval = 0;
+    } start;
+    hb->Robot = [&](plat::HeadlessBackend&) {
+      if (start.seen) return;
+      start = {true, f->Num->Visible(), f->Num->Left(), f->Num->Top(), f->Timer3->Interval()};
+    };
+    std::vector<int> lefts;
+    auto step = f->Timer3->OnTimer;
+    f->Timer3->OnTimer = [&](TObject* s) {
+      step(s);
+      lefts.push_back(f->Num->Left());
+    };
+    const std::uint64_t t0 = hb->Now();
+    f->flight(x, period);
+    f->Timer3->OnTimer = step;
+    hb->Robot = nullptr;
+
+    EXPECT_EQ(f->Num->Caption(), c.shown);
+    const int w = f->Num->Width();
+    ASSERT_TRUE(start.seen);
+    EXPECT_TRUE(start.visible);
+    EXPECT_EQ(start.interval, period);
+    EXPECT_EQ(start.top, f->lba->Top() - 4);
+    EXPECT_EQ(start.left, x + (62 - w) / 2);
+    // The number passes beneath the row sum.
+    EXPECT_GT(ZOrder(f->lba), ZOrder(f->Num));
+
+    ASSERT_FALSE(lefts.empty());
+    const int dir = c.player ? 2 : -2;
+    for (std::size_t i = 0; i < lefts.size(); ++i) EXPECT_EQ(lefts[i], start.left + dir * int(i + 1)) << i;
+    EXPECT_EQ(hb->Now() - t0, lefts.size() * period);
+    EXPECT_FALSE(f->Num->Visible());
+    EXPECT_EQ(f->Timer3->Interval(), 0u);
+
+    // The last step is the first that leaves the window of the flight.
+    const int ll = f->lba->Left(), lr = f->lba->Left() + f->lba->Width();
+    auto goesOn = [&](int left) {
+      return c.player ? left + w < lr && left < ll : left > ll && left + w > lr;
+    };
+    EXPECT_FALSE(goesOn(lefts.back()));
+    EXPECT_TRUE(goesOn(lefts.back() - dir));
+  }
+}
+
+// ---- faces
+
+TEST_F(FeedbackTest, PlayerFaceOnlyAfterTheSecondMoveOfAPairAndNeverOnEqualTotals) {
+  Table();
+  struct Case {
+    bool cfirst;
+    int gess, gesc, s;
+    TImage* TForm1::*face;  // nullptr: no face
+  };
+  const Case cases[] = {
+      {true, 40, 60, 50, &TForm1::zunge},    {true, 40, 100, 50, &TForm1::traurig},
+      {true, 40, 90, 50, nullptr},           {true, 70, 75, 35, &TForm1::lachen},
+      {true, 10, 75, 35, &TForm1::traurig},  {true, 60, 75, 22, &TForm1::grinsen},
+      {true, 40, 75, 22, &TForm1::traurig},  {true, 53, 75, 22, nullptr},
+      {true, 80, 75, 0, &TForm1::normal},    {true, 70, 75, 0, nullptr},
+      {true, 75, 75, 0, nullptr},            {false, 100, 10, 50, nullptr},
+      {false, 10, 100, 35, nullptr},         {false, 80, 75, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.gess) + " vs " + std::to_string(c.gesc) + " + " + std::to_string(c.s) +
+                 (c.cfirst ? " cfirst" : ""));
+    f->lach->Hide();
+    f->lach->Picture().SetSize(0, 0);
+    f->spieler->Show();
+    f->cfirst = c.cfirst;
+    f->gess = c.gess;
+    f->gesc = c.gesc;
+    const std::uint64_t t0 = hb->Now();
+    f->playerFace(c.s);
+    const bool shown = c.face != nullptr;
+    EXPECT_EQ(f->lach->Visible(), shown);
+    EXPECT_EQ(f->spieler->Visible(), !shown);
+    if (shown) {
+      EXPECT_TRUE(SamePixels(f->lach->Picture(), (f->*c.face)->Picture()));
+    }
+    // Only the face without a bonus holds the move for a second.
+    EXPECT_EQ(hb->Now() - t0, shown && c.s == 0 ? 1000u : 0u);
+  }
+}
+
+TEST_F(FeedbackTest, ComputerFaceIsNeverSadAndShowsTheTongueMirrored) {
+  Table();
+  TBitmap tongue;
+  tongue.Assign(f->zunge->Picture());
+  const int w = tongue.Width();
+  bool symmetric = true;
+  for (int y = 0; y < tongue.Height() && symmetric; ++y)
+    for (int x = 0; x < w; ++x)
+      if (tongue.PixelAt(x, y) != tongue.PixelAt(w - 1 - x, y)) symmetric = false;
+  ASSERT_FALSE(symmetric) << "the tongue face must tell left from right";
+
+  struct Case {
+    bool cfirst;
+    int gess, gesc, s;
+    TImage* TForm1::*face;
+  };
+  const Case cases[] = {
+      {false, 60, 40, 50, &TForm1::zunge},   {false, 60, 10, 50, nullptr}, {false, 75, 40, 35, nullptr},
+      {false, 60, 40, 35, &TForm1::lachen},  {false, 60, 40, 22, &TForm1::grinsen},
+      {true, 10, 100, 22, nullptr},          {false, 70, 75, 0, &TForm1::normal},
+      {false, 75, 75, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.gesc) + " + " + std::to_string(c.s) + " vs " + std::to_string(c.gess) +
+                 (c.cfirst ? " cfirst" : ""));
+    f->lach->Hide();
+    f->lach->Picture().SetSize(0, 0);
+    f->Label6->Show();
+    f->cfirst = c.cfirst;
+    f->gess = c.gess;
+    f->gesc = c.gesc;
+    bool duringWait = false;
+    hb->Robot = [&](plat::HeadlessBackend&) { duringWait = f->lach->Visible() && !f->Label6->Visible(); };
+    const std::uint64_t t0 = hb->Now();
+    f->computerFace(c.s);
+    hb->Robot = nullptr;
+    const bool shown = c.face != nullptr;
+    if (shown && c.s == 0) {
+      // The face without a bonus shows for a second, then the name comes back.
+      EXPECT_TRUE(duringWait);
+      EXPECT_EQ(hb->Now() - t0, 1000u);
+      EXPECT_FALSE(f->lach->Visible());
+      EXPECT_TRUE(f->Label6->Visible());
+    } else {
+      EXPECT_EQ(hb->Now() - t0, 0u);
+      EXPECT_EQ(f->lach->Visible(), shown);
+      EXPECT_EQ(f->Label6->Visible(), !shown);
+    }
+    if (!shown) continue;
+    const TBitmap& got = f->lach->Picture();
+    if (c.face == &TForm1::zunge) {
+      ASSERT_EQ(got.Width(), w);
+      int wrong = 0;
+      for (int y = 0; y < got.Height(); ++y)
+        for (int x = 0; x < w; ++x)
+          if ((got.PixelAt(x, y) & 0xFFFFFF) != (tongue.PixelAt(w - 1 - x, y) & 0xFFFFFF)) ++wrong;
+      EXPECT_EQ(wrong, 0);
+      // Only the copy is mirrored.
+      EXPECT_TRUE(SamePixels(f->zunge->Picture(), tongue));
+    } else {
+      EXPECT_TRUE(SamePixels(got, (f->*c.face)->Picture()));
+    }
+  }
+}
+
+// ---- bonus
+
+TEST_F(FeedbackTest, BonusFlashesEndsInTheFlashColourSlidesToTheTotalAndIsBooked) {
+  Table();
+  struct Case {
+    int bo;
+    bool player;
+    int row;
+    int phases;
+    TColor fb, wordColour;
+    const char* word;
+    const char* picture;
+  };
+  const Case cases[] = {
+      {50, true, 1, 13, 255, 16777215, "Primzahl", "p"},
+      {35, false, 6, 11, 65535, 0, "Teilbar durch 7", "c"},
+      {22, true, 3, 9, 16728128, 65535, "Schnapszahl", "sps"},
+      {50, false, 4, 13, 255, 16777215, "Primzahl", "p"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bo) + (c.player ? " player" : " computer"));
+    TLabel* w = c.player ? f->BS : f->BC;
+    TLabel* total = c.player ? f->GS : f->GC;
+    TLabel* l = f->lb[std::size_t(c.row)];
+    l->SetHint("");
+    l->SetTag(1914958);
+    f->gess = 30;
+    f->gesc = 27;
+    f->GS->SetCaption("30");
+    f->GC->SetCaption("27");
+    const int t = w->Top();
+    const int target = f->GS->Top() - 5;
+    ASSERT_EQ(target, 579);
+
+    struct Seen {
+      std::uint64_t at;
+      int top;
+      std::string caption, totalCaption;
+      TColor font, back, rowFont, rowBack, totalBack, totalFont;
+      bool fertig, bonusShown;
+    };
+    std::vector<Seen> seen;
+    hb->Robot = [&](plat::HeadlessBackend&) {
+      seen.push_back({hb->Now(), w->Top(), w->Caption(), total->Caption(), w->Font().Color(), w->Color(),
+                      l->Font().Color(), l->Color(), total->Color(), total->Font().Color(), f->fertig,
+                      f->Label10->Visible() && f->P->Visible()});
+    };
+    const std::uint64_t t0 = hb->Now();
+    f->setbonus(c.bo, w, l);
+    hb->Robot = nullptr;
+
+    const std::size_t slide = std::size_t(target - t);
+    ASSERT_EQ(seen.size(), std::size_t(c.phases) + slide + 1);
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+      EXPECT_FALSE(seen[i].fertig) << i;
+      EXPECT_TRUE(seen[i].bonusShown) << i;
+    }
+    for (int i = 0; i < c.phases; ++i) {
+      const Seen& s = seen[std::size_t(i)];
+      SCOPED_TRACE("phase " + std::to_string(i));
+      EXPECT_EQ(s.at - t0, 100u * unsigned(i));
+      EXPECT_EQ(s.top, t);
+      EXPECT_EQ(s.caption, std::to_string(c.bo));
+      const bool flash = i % 2 == 0;
+      EXPECT_EQ(s.font, flash ? clBlack : clWhite);
+      EXPECT_EQ(s.back, flash ? c.fb : 1477812u);
+      EXPECT_EQ(s.rowBack, flash ? c.fb : 5548032u);
+      EXPECT_EQ(s.rowFont, s.font);
+      EXPECT_EQ(s.totalBack, 11733696u);
+    }
+    // The slide starts from the flash colour, one pixel per 4 ms, under a red total.
+    for (std::size_t k = 0; k < slide; ++k) {
+      const Seen& s = seen[std::size_t(c.phases) + k];
+      SCOPED_TRACE("slide " + std::to_string(k));
+      EXPECT_EQ(s.top, t + int(k) + 1);
+      EXPECT_EQ(s.at - t0, 100u * unsigned(c.phases) + 4u * k);
+      EXPECT_EQ(s.back, c.fb);
+      EXPECT_EQ(s.totalBack, clRed);
+      EXPECT_EQ(s.totalFont, 65535u);
+    }
+    EXPECT_EQ(seen[std::size_t(c.phases) + slide - 1].top, 579);
+    // Back at its own top, then booked while the total is still marked.
+    const Seen& booked = seen.back();
+    EXPECT_EQ(booked.top, t);
+    EXPECT_EQ(booked.caption, "0");
+    EXPECT_EQ(booked.back, 1477812u);
+    EXPECT_EQ(booked.rowBack, 5548032u);
+    EXPECT_EQ(booked.rowFont, clWhite);
+    EXPECT_EQ(booked.totalBack, clRed);
+    EXPECT_EQ(booked.totalCaption, std::to_string((c.player ? 30 : 27) + c.bo));
+    EXPECT_EQ(hb->Now() - t0, 100u * unsigned(c.phases) + 4u * slide + 200u);
+
+    EXPECT_TRUE(f->fertig);
+    EXPECT_EQ(f->gess, c.player ? 30 + c.bo : 30);
+    EXPECT_EQ(f->gesc, c.player ? 27 : 27 + c.bo);
+    EXPECT_EQ(f->GS->Caption(), std::to_string(f->gess));
+    EXPECT_EQ(f->GC->Caption(), std::to_string(f->gesc));
+    EXPECT_EQ(w->Caption(), "0");
+    EXPECT_EQ(w->Top(), t);
+    for (TLabel* g : {f->GS, f->GC}) {
+      EXPECT_EQ(g->Color(), 11733696u);
+      EXPECT_EQ(g->Font().Color(), clWhite);
+    }
+    EXPECT_EQ(l->Hint(), c.word);
+    EXPECT_EQ(l->Tag(), 16723968);
+    EXPECT_FALSE(f->Label10->Visible());
+    EXPECT_FALSE(f->P->Visible());
+    EXPECT_EQ(f->Label10->Caption(), " " + std::string(c.word) + " ");
+    EXPECT_EQ(f->Label10->Font().Color(), c.wordColour);
+    EXPECT_EQ(f->Label10->Color(), c.fb);
+    EXPECT_EQ(f->Label10->Left(), (432 - f->Label10->Width()) / 2);
+    TBitmap want;
+    ASSERT_TRUE(LoadBitmap(want, c.picture));
+    EXPECT_TRUE(SamePixels(f->P->Picture(), want));
+  }
+}
+
+// The wait at which the program ends (1-based: 13 flash phases, 32 slide steps, the pause after
+// booking) and whether the bonus was booked by then.
+struct EndAt {
+  int wait;
+  bool booked;
+};
+
+class FeedbackEndTest : public FeedbackTest, public ::testing::WithParamInterface<EndAt> {};
+
+TEST_P(FeedbackEndTest, TerminationAtAWaitOfTheBonusStopsItWhereItIsAndEndsTheMoversWait) {
+  const EndAt c = GetParam();
+  Table();
+  f->gess = 30;
+  f->GS->SetCaption("30");
+  int waits = 0, after = 0;
+  hb->Robot = [&](plat::HeadlessBackend&) {
+    if (Application->Terminated()) {
+      ++after;
+      return;
+    }
+    if (++waits == c.wait) Application->Terminate();
+  };
+  f->setbonus(50, f->BS, f->lb[0]);
+  EXPECT_TRUE(f->fertig);
+  WaitFertig();
+  EXPECT_EQ(after, 0);
+  EXPECT_EQ(f->gess, c.booked ? 80 : 30);
+  // Nothing is tidied up on the way out.
+  EXPECT_TRUE(f->Label10->Visible());
+  EXPECT_EQ(f->GS->Color(), c.wait > 13 ? clRed : 11733696u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, FeedbackEndTest,
+                         ::testing::Values(EndAt{1, false}, EndAt{13, false}, EndAt{20, false}, EndAt{46, true}));
+
+// ---- drop
+
+TEST_F(FeedbackTest, RefilledCardDropsFromUnderTheTitleBarAndLandsAtFifty) {
+  Table();
+  TImage* card = f->im6[2];
+  LoadBitmap(card->Picture(), "k1a");
+  card->SetBounds(f->stelle + 134, f->Label4->Height() - 83, card->Width(), card->Height());
+  ASSERT_EQ(card->Top(), -47);
+  f->dummy = card;
+  f->Timer1->SetInterval(0);
+  f->Timer1->SetEnabled(true);
+  f->Timer1->OnTimer = [this](TObject* s) { f->myTimer(s); };
+  std::vector<int> tops;
+  auto step = f->Timer1->OnTimer;
+  f->Timer1->OnTimer = [&](TObject* s) {
+    step(s);
+    tops.push_back(card->Top());
+  };
+  // As the refill starts it.
+  card->Show();
+  f->Timer1->SetInterval(10);
+  const std::uint64_t t0 = hb->Now();
+  while (f->Timer1->Interval() != 0 && !Application->Terminated()) {
+    Application->ProcessMessages();
+    if (f->Timer1->Interval() != 0) Application->WaitMessage();
+  }
+  ASSERT_EQ(tops.size(), 20u);
+  for (std::size_t i = 0; i + 1 < tops.size(); ++i) EXPECT_EQ(tops[i], -47 + 5 * int(i + 1));
+  EXPECT_EQ(tops.back(), 50);
+  EXPECT_EQ(hb->Now() - t0, 200u);
+  f->pause(100);
+  EXPECT_EQ(tops.size(), 20u);
+
+  // A drop caught by the end of the program stops its timer.
+  card->SetTop(0);
+  f->Timer1->SetInterval(10);
+  Application->Terminate();
+  f->myTimer(f->Timer1);
+  EXPECT_EQ(f->Timer1->Interval(), 0u);
+}
+
+// ---- hint lines
+
+TEST_F(FeedbackTest, HintLinesShowTheRowUnderThePointerOnItsSide) {
+  f->Timer1->SetEnabled(false);
+  for (TLabel* l : f->lb) l->Show();
+  f->lb[0]->SetHint("Primzahl");
+  f->lb[0]->SetTag(16723968);
+  f->lb[4]->SetHint("2 x 6 = 12");
+  f->lb[4]->SetTag(1914958);
+  f->Label14->SetCaption("rechts");
+
+  struct Seen {
+    std::string left, right;
+    TColor leftColour, rightColour;
+  };
+  std::vector<Seen> seen;
+  std::vector<std::function<void(plat::HeadlessBackend&)>> script = {
+      [&](plat::HeadlessBackend& b) { b.MoveToClient(Center(f->lb[0]).x, Center(f->lb[0]).y); },
+      [&](plat::HeadlessBackend& b) {
+        // A move over the same label takes up a changed colour.
+        f->lb[0]->SetTag(255);
+        b.MoveToClient(Center(f->lb[0]).x + 1, Center(f->lb[0]).y);
+      },
+      [&](plat::HeadlessBackend& b) { b.MoveToClient(150, 480); },  // the bare table, left half
+      [&](plat::HeadlessBackend& b) { b.MoveToClient(Center(f->lb[4]).x, Center(f->lb[4]).y); },
+      [&](plat::HeadlessBackend& b) { b.CloseWindow(); },
+  };
+  std::size_t next = 0;
+  hb->Robot = [&](plat::HeadlessBackend& b) {
+    // The outer loop runs once FormShow has started the intro's timer.
+    if (b.Pending() || f->Timer1->Interval() == 0 || next >= script.size()) return;
+    if (next > 0)
+      seen.push_back({f->Label13->Caption(), f->Label14->Caption(), f->Label13->Font().Color(),
+                      f->Label14->Font().Color()});
+    script[next++](b);
+  };
+  Application->Run();
+
+  ASSERT_EQ(seen.size(), 4u);
+  ASSERT_LT(Center(f->lb[0]).x, 216);
+  ASSERT_GE(Center(f->lb[4]).x, 216);
+  EXPECT_EQ(seen[0].left, "Primzahl");
+  EXPECT_EQ(seen[0].right, "rechts");
+  EXPECT_EQ(seen[0].leftColour, 16723968u);
+  EXPECT_EQ(seen[0].rightColour, 16723968u);
+  EXPECT_EQ(seen[1].left, "Primzahl");
+  EXPECT_EQ(seen[1].leftColour, 255u);
+  EXPECT_EQ(seen[1].rightColour, 255u);
+  EXPECT_EQ(seen[2].left, "");
+  EXPECT_EQ(seen[2].right, "rechts");
+  EXPECT_EQ(seen[3].left, "");
+  EXPECT_EQ(seen[3].right, "2 x 6 = 12");
+  EXPECT_EQ(seen[3].leftColour, 1914958u);
+  EXPECT_EQ(seen[3].rightColour, 1914958u);
+}
+
+}  // namespace
