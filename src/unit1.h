@@ -160,8 +160,8 @@ public:
   // ---- shell/window.cpp: creation, showing, title bar, keys, version, shut-down, waits
   bool first = false;        // the fade-in of the first showing is still due
   std::string datei;         // full path of the settings file
-  // The folder FormCreate puts the settings file in; empty: the executable's. Tests and tools set it
-  // before the window is created, so that they never read or write the file beside the executable.
+  // The folder FormCreate puts the settings file in; empty: as settings::FileFor decides. Tests and tools
+  // set it before the window is created, so that they never read or write the player's file.
   static inline std::string settingsFolder;
   std::unique_ptr<TBitmap> bm;  // scratch bitmap of the drawing code
   std::array<TImage*, 6> im6{};  // the six open cards

@@ -1,5 +1,5 @@
-// Developer tool: draws every picture and writes it as NAME.png into the folder given,
-// so the artwork can be looked at; reports how long the drawing took.
+// Draws every picture and writes it as NAME.png into the folder given, so the artwork can be looked
+// at, and reports how long that took; with --hicolor, writes the program's icon for the icon theme.
 #include <cairo.h>
 
 #include <chrono>
@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "resources/artwork.h"
 #include "resources/pictures.h"
 
 namespace {
@@ -33,11 +34,35 @@ bool WritePng(const res::Picture& p, const std::string& path) {
   return ok;
 }
 
+// The icon theme's sizes, each from the picture the window itself uses; 128 has no picture of its
+// own and is the large layout scaled.
+int WriteHicolor(const std::filesystem::path& root, const std::string& name) {
+  const struct {
+    int size;
+    const char* picture;
+  } sizes[] = {{16, "MAINICON16"}, {32, "MAINICON32"}, {48, "MAINICON48"}, {128, nullptr}, {256, "MAINICON"}};
+  int failed = 0;
+  for (const auto& s : sizes) {
+    const std::string px = std::to_string(s.size);
+    const std::filesystem::path folder = root / (px + "x" + px) / "apps";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const res::Picture p = s.picture ? *res::FindPicture(s.picture) : res::art::Icon(s.size);
+    const std::string path = (folder / (name + ".png")).string();
+    if (ec || !WritePng(p, path)) {
+      std::fprintf(stderr, "cannot write %s\n", path.c_str());
+      ++failed;
+    }
+  }
+  return failed ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--hicolor") == 0) return WriteHicolor(argv[2], argv[3]);
   if (argc != 2) {
-    std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    std::fprintf(stderr, "usage: %s FOLDER\n       %s --hicolor FOLDER ICONNAME\n", argv[0], argv[0]);
     return 2;
   }
   const std::filesystem::path folder = argv[1];

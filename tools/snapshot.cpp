@@ -1,8 +1,11 @@
 // Developer tool: runs the window headless to a named point and writes what it shows as PNG.
 //   snapshot POINT OUT.png      POINT: fade (during the fade-in), table (the table as the intro starts),
 //   intro (the logo half-way up), name (a name typed into the entry), refused (the computer's name
-//   refused), between (the table between games)
-// The robot plays the player: it types a name and presses Enter. The settings file lives in a fresh
+//   refused), between (the table between games), deal (a game dealt, the player to move), flight (a
+//   value flying to its row), bonus (a bonus flashing), face (a face commenting the score), result (the
+//   result panel)
+// The robot plays the player: it types a name and presses Enter; for the game's points it starts a
+// game and drags the first open card onto its row whenever it is the player's turn. The settings file lives in a fresh
 // temporary folder, so every run starts from the default options and leaves nothing behind.
 #include <unistd.h>
 
@@ -13,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "game/cards.h"
 #include "platform/headless/headless_backend.h"
 #include "unit1.h"
 
@@ -22,9 +26,30 @@ struct Point {
   const char* typed;  // the name the robot types once the entry shows, nullptr: none
   bool enter;         // and then presses Enter
   std::function<bool()> reached;
+  bool play = false;  // start a game and play the player's moves
 };
 
 bool NameEntryShows() { return Form1->Edit1->Visible(); }
+
+bool PlayersTurn() {
+  return Form1->Button1->Caption() == "Stopp" && Form1->beginner && !Form1->lauf && Form1->Button1->Enabled();
+}
+
+// One move of the player: the first open card onto the row of its suit.
+void PlayFirstCard(plat::HeadlessBackend& b) {
+  for (int k = 0; k < 6; ++k) {
+    TImage* card = Form1->im6[std::size_t(k)];
+    if (!card->Visible()) continue;
+    int row = TagCode(card->Tag())[0] - '1';
+    TPoint grip{card->Left() + 20, card->Top() + 40};
+    int dx = 25 - (card->Left() + 3), dy = Form1->ak[std::size_t(row)] - (card->Top() - 3);
+    b.MoveToClient(grip.x, grip.y, 200);
+    b.Press();
+    b.MoveToClient(grip.x + dx, grip.y + dy, 100);
+    b.Release(mbLeft, 100);
+    return;
+  }
+}
 
 }  // namespace
 
@@ -36,6 +61,11 @@ int main(int argc, char** argv) {
       {"name", {"Spieler", false, [] { return NameEntryShows() && Form1->Edit1->Text() == "SPIELER"; }}},
       {"refused", {"computer", true, [] { return Form1->Label16->Visible(); }}},
       {"between", {"Spieler", true, [] { return Form1->spieler->Visible(); }}},
+      {"deal", {"Spieler", true, PlayersTurn, true}},
+      {"flight", {"Spieler", true, [] { return Form1->Num->Visible() && Form1->Num->Left() > 60; }, true}},
+      {"bonus", {"Spieler", true, [] { return Form1->Label10->Visible(); }, true}},
+      {"face", {"Spieler", true, [] { return Form1->lach->Visible(); }, true}},
+      {"result", {"Spieler", true, [] { return Form1->Panel1->Visible(); }, true}},
   };
   if (argc != 3 || !points.count(argv[1])) {
     std::fprintf(stderr, "usage: snapshot POINT OUT.png\npoints:");
@@ -64,7 +94,15 @@ int main(int argc, char** argv) {
       typed = true;
       return;
     }
-    if (b.Pending() || !point.reached()) return;
+    if (b.Pending()) return;
+    if (!point.reached()) {
+      if (!point.play || !typed || NameEntryShows()) return;
+      if (Form1->Button1->Visible() && Form1->Button1->Enabled() && Form1->Button1->Caption() == "Start")
+        b.Key(VK_RETURN, 0, 200);
+      else if (PlayersTurn())
+        PlayFirstCard(b);
+      return;
+    }
     Form1->Repaint();
     ok = b.SavePng(argv[2]);
     saved = true;

@@ -1,5 +1,6 @@
 // The computer's move: choosing an open card by the bonus search or by the highest value, then playing
 // it out with the same effects as the player's move.
+#include <initializer_list>
 #include <string>
 
 #include "game/cards.h"
@@ -49,7 +50,7 @@ void TForm1::testen() {
       }
   };
 
-  // ---- choosing the move
+  // Choosing the move.
   Button1->SetEnabled(false);
   if (ras->Checked() || Random(5) == 0) {
     r = senkrecht();
@@ -60,7 +61,7 @@ void TForm1::testen() {
     r = kind(prc[std::size_t(o)] + rh[std::size_t(w)].i);
   }
 
-  // ---- playing it out
+  // Playing it out.
   dummy = im6[std::size_t(w)];
   dummy->BringToFront();
   merk = {dummy->Left(), dummy->Top()};

@@ -5,6 +5,7 @@
 
 #include "platform/version.h"
 #include "resources/load.h"
+#include "shell/settings_path.h"
 #include "unit1.h"
 
 TForm1* Form1 = nullptr;
@@ -69,9 +70,10 @@ void TForm1::FormCreate(TObject*) {
   first = true;
   AlphaBlend = true;
   Application->OnMessage = [this](TMsg& m, bool& h) { Sperren(m, h); };
-  std::filesystem::path folder = settingsFolder;
-  if (folder.empty()) folder = std::filesystem::path(ExecutablePath()).parent_path();
-  datei = (folder / "kluini.mrk").string();
+  if (!settingsFolder.empty())
+    datei = (std::filesystem::path(settingsFolder) / settings::kFileName).string();
+  else
+    datei = settings::FileFor(std::filesystem::path(ExecutablePath()).parent_path().string());
   SetClientHeight(700);
   SetClientWidth(432);
 

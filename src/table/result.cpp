@@ -1,5 +1,7 @@
 // The result panel at the end of a game: the verdict, its OK that clears the table, and dragging it.
 // Sections: showing, OK, dragging, binding.
+#include <initializer_list>
+
 #include "unit1.h"
 
 // ---- showing
@@ -63,7 +65,7 @@ void TForm1::ImagepMouseDown(TObject*, TMouseButton, TShiftState, int, int) { fe
 
 void TForm1::ImagepMouseMove(TObject*, TShiftState, int, int) { verschieben(Panel1, 92, 245); }
 
-void TForm1::ImagepMouseUp(TObject*, TMouseButton, TShiftState, int, int) {}
+void TForm1::ImagepMouseUp(TObject*, TMouseButton, TShiftState, int, int) { isdown = false; }
 
 // ---- binding
 

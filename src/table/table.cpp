@@ -31,7 +31,8 @@ void TForm1::leer() {
   bm->SetTransparent(true);
   for (int i = 0; i < 4; ++i) {
     ak[std::size_t(i)] = 195 + i * (bm->Height() + 5);
-    LoadBitmap(*bm, "k" + std::to_string(i + 1) + "1");
+    // Appended, not added to a literal: GCC 12 warns falsely about the latter at -O2.
+    LoadBitmap(*bm, std::string("k").append(std::to_string(i + 1)).append("1"));
     hig->Canvas().Draw(25, ak[std::size_t(i)], *bm);
     hig->Canvas().Draw(rechts, ak[std::size_t(i)], *bm);
   }

@@ -25,10 +25,9 @@ protected:
     f->gesc = gesc;
     f->GS->SetCaption(std::to_string(gess));
     f->GC->SetCaption(std::to_string(gesc));
-    for (TLabel* l : {f->GS, f->GC, f->BS, f->BC}) {
-      l->Show();
-      if (l == f->GS || l == f->GC) l->SetColor(kTotalBack);
-    }
+    for (TLabel* l : {f->GS, f->GC, f->BS, f->BC}) l->Show();
+    f->GS->SetColor(kTotalBack);
+    f->GC->SetColor(kTotalBack);
     f->lt->Hide();
     f->Button1->SetCaption("Stopp");
     f->Button1->SetEnabled(false);

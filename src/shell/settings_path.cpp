@@ -1,0 +1,63 @@
+// The place of the settings file: the choice from the situation, and making that place ready.
+#include "shell/settings_path.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace settings {
+
+namespace {
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+}  // namespace
+
+Situation Gather(const std::string& exeFolder) {
+  Situation s;
+  s.exeFolder = exeFolder;
+  if (!exeFolder.empty()) {
+    // Permission bits alone would mislead for root and on read-only mounts; access() knows both.
+    s.exeFolderWritable = ::access(exeFolder.c_str(), W_OK | X_OK) == 0;
+    std::error_code ec;
+    s.fileBesideExe = fs::is_regular_file(fs::path(exeFolder) / kFileName, ec);
+  }
+  s.xdgConfigHome = Env("XDG_CONFIG_HOME");
+  s.home = Env("HOME");
+  return s;
+}
+
+Place Choose(const Situation& s) {
+  const std::string beside = (fs::path(s.exeFolder) / kFileName).string();
+  if (s.exeFolderWritable) return {beside, {}};
+  // A relative XDG_CONFIG_HOME is to be ignored, as the base-directory rules say.
+  fs::path config;
+  if (!s.xdgConfigHome.empty() && fs::path(s.xdgConfigHome).is_absolute())
+    config = s.xdgConfigHome;
+  else if (!s.home.empty())
+    config = fs::path(s.home) / ".config";
+  else
+    return {beside, {}};  // nowhere better: the write fails quietly, as it always did there
+  return {(config / "kolu" / kFileName).string(), s.fileBesideExe ? beside : std::string()};
+}
+
+std::string Prepare(const Place& p) {
+  std::error_code ec;
+  const fs::path folder = fs::path(p.file).parent_path();
+  if (!folder.empty()) fs::create_directories(folder, ec);
+  if (ec) return p.seed.empty() ? p.file : p.seed;
+  if (!p.seed.empty() && !fs::exists(p.file, ec)) {
+    fs::copy_file(p.seed, p.file, ec);
+    if (ec) return p.seed;
+  }
+  return p.file;
+}
+
+}  // namespace settings

@@ -1,0 +1,36 @@
+// Where the settings file lives: beside the executable while that folder can be written (a build
+// folder, a portable copy), otherwise in the player's configuration folder.
+#pragma once
+
+#include <string>
+
+namespace settings {
+
+inline constexpr const char* kFileName = "kluini.mrk";
+
+// What the choice depends on; Gather reads it from the running system, tests make it up.
+struct Situation {
+  std::string exeFolder;
+  bool exeFolderWritable = false;
+  bool fileBesideExe = false;  // a settings file already lies beside the executable
+  std::string xdgConfigHome;   // the environment's values, empty when unset
+  std::string home;
+};
+
+struct Place {
+  std::string file;  // read and written
+  // Non-empty: the file beside the executable, which the player cannot change; it is read until
+  // `file` exists, so that settings left there by a portable copy are not lost.
+  std::string seed;
+};
+
+Situation Gather(const std::string& exeFolder);
+Place Choose(const Situation& s);
+// Creates the folder of p.file and copies the seed into it when p.file does not exist yet. Returns the
+// file to use: p.file, or the seed while it cannot be carried over.
+std::string Prepare(const Place& p);
+
+// The whole way from the executable's folder to the settings file.
+inline std::string FileFor(const std::string& exeFolder) { return Prepare(Choose(Gather(exeFolder))); }
+
+}  // namespace settings
