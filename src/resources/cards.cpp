@@ -35,6 +35,15 @@ std::string ValueText(int value) {
   }
 }
 
+void Oval(cairo_t* cr, double x, double y, double rx, double ry) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, rx, ry);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(cr);
+}
+
 void Pip(cairo_t* cr, Suit suit, double x, double y, double size, bool flipped = false) {
   SuitPath(cr, suit, x, y, size, flipped);
   cairo_fill(cr);
@@ -52,6 +61,23 @@ void Index(cairo_t* cr, Suit suit, int value) {
 constexpr double kLeft = 20.5, kMid = 31, kRight = 41.5;
 constexpr double kTop = 13, kBottom = 70, kCentre = 41.5;
 constexpr double kRow2 = kTop + (kBottom - kTop) / 3, kRow3 = kTop + 2 * (kBottom - kTop) / 3;
+
+// The ace's one large pip, shaded, inside a thin oval ring.
+void AcePip(cairo_t* cr, Suit suit, const SuitLook& look) {
+  Oval(cr, kMid, kCentre, 19.5, 25.5);
+  SetColor(cr, Mix(look.ink, look.tint, 0.6));
+  cairo_set_line_width(cr, 0.8);
+  cairo_stroke(cr);
+  SuitPath(cr, suit, kMid, kCentre, 30);
+  const Rgb light = Mix(look.ink, kWhite, 0.25), dark = Mix(look.ink, kBlack, 0.2);
+  cairo_pattern_t* shade = cairo_pattern_create_linear(kMid - 12, kCentre - 15, kMid + 12, kCentre + 15);
+  cairo_pattern_add_color_stop_rgb(shade, 0, light.r, light.g, light.b);
+  cairo_pattern_add_color_stop_rgb(shade, 0.5, look.ink.r, look.ink.g, look.ink.b);
+  cairo_pattern_add_color_stop_rgb(shade, 1, dark.r, dark.g, dark.b);
+  cairo_set_source(cr, shade);
+  cairo_fill(cr);
+  cairo_pattern_destroy(shade);
+}
 
 void NumberPips(cairo_t* cr, Suit suit, int value) {
   struct P {
@@ -78,7 +104,8 @@ void NumberPips(cairo_t* cr, Suit suit, int value) {
       pips.insert(pips.end(), {{kMid, (kTop + kRow2) / 2}, {kMid, (kRow3 + kBottom) / 2}});
       break;
   }
-  const double size = value >= 9 ? 10.5 : 12;
+  // The diamond is the narrowest symbol; a little larger it weighs as much as the others.
+  const double size = (value >= 9 ? 10.5 : 12) * (suit == Suit::Diamonds ? 1.12 : 1.0);
   for (const P& p : pips) Pip(cr, suit, p.x, p.y, size, p.y > kCentre + 0.5);
 }
 
@@ -109,15 +136,6 @@ void FillOutlined(const Court& c, Rgb fill, double width = 0.8) {
   cairo_stroke(c.cr);
 }
 
-void Oval(cairo_t* cr, double x, double y, double rx, double ry) {
-  cairo_save(cr);
-  cairo_translate(cr, x, y);
-  cairo_scale(cr, rx, ry);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
-}
-
 void Dot(cairo_t* cr, double x, double y, double r) {
   cairo_new_sub_path(cr);
   cairo_arc(cr, x, y, r, 0, 2 * M_PI);
@@ -135,6 +153,8 @@ void Robe(const Court& c, double neckY, double shoulders) {
   cairo_line_to(cr, x + shoulders, bottom);
   cairo_close_path(cr);
   Fill(cr, c.ink);
+  cairo_rectangle(cr, x - shoulders, 69.5, 2 * shoulders, 1.6);
+  Fill(cr, c.shade);
 }
 
 // Sleeves in the lighter colour from both shoulders to hands at (x +- spread, y).
@@ -241,14 +261,12 @@ void Queen(const Court& c) {
   Arms(c, 42, 12.5, -2.4, 2.4, 64);
   Hand(c, x - 1.8, 63.5);
   Hand(c, x + 1.8, 65.5);
-  // Square neckline with a string of pearls.
-  cairo_move_to(cr, x - 5, 41.5);
-  cairo_line_to(cr, x - 4, 47);
-  cairo_line_to(cr, x + 4, 47);
-  cairo_line_to(cr, x + 5, 41.5);
+  // Round neckline with a string of pearls.
+  cairo_move_to(cr, x - 4.6, 41.5);
+  cairo_curve_to(cr, x - 4.2, 47, x + 4.2, 47, x + 4.6, 41.5);
   cairo_close_path(cr);
   Fill(cr, kSkin);
-  for (int i = -2; i <= 2; ++i) Dot(cr, x + i * 1.9, 45.2 + 0.25 * i * i, 0.75);
+  for (int i = -2; i <= 2; ++i) Dot(cr, x + i * 1.8, 45.6 - 0.22 * i * i, 0.75);
   Fill(cr, kWhite);
   // Hair locks reach past the neck on both sides.
   for (double s : {-1.0, 1.0}) {
@@ -394,8 +412,14 @@ void DrawCard(cairo_t* cr, Suit suit, int value) {
   const SuitLook look = Look(suit);
   cairo_save(cr);
   RoundedRect(cr, 0.5, 0.5, kCardWidth - 1, kCardHeight - 1, 5);
-  SetColor(cr, look.tint);
+  // The face lightens towards the top, as if lit from above.
+  cairo_pattern_t* face = cairo_pattern_create_linear(0, 0, 0, kCardHeight);
+  const Rgb top = Mix(look.tint, kWhite, 0.55);
+  cairo_pattern_add_color_stop_rgb(face, 0, top.r, top.g, top.b);
+  cairo_pattern_add_color_stop_rgb(face, 1, look.tint.r, look.tint.g, look.tint.b);
+  cairo_set_source(cr, face);
   cairo_fill_preserve(cr);
+  cairo_pattern_destroy(face);
   SetColor(cr, look.ink);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
@@ -408,7 +432,7 @@ void DrawCard(cairo_t* cr, Suit suit, int value) {
   cairo_restore(cr);
 
   if (value == 1)
-    Pip(cr, suit, kMid, kCentre, 32);
+    AcePip(cr, suit, look);
   else if (value <= 10)
     NumberPips(cr, suit, value);
   else

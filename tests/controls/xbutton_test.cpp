@@ -443,18 +443,26 @@ TEST_F(XButtonTest, WideCaptionOverhangsBothSides) {
   EXPECT_EQ(AgainstBare(b, bare, s, {-3, Centre(b->Font(), s, 75, 25, false).y}), "");
 }
 
+// In both kinds: an upward caption moves right and down too.
 TEST_F(XButtonTest, PressedCaptionMovesOnePixelRightAndDownOnlyWithTextMoving) {
-  TXButton* b = Add();
-  ShowForm();
-  Hold(b);
-  TBitmap bare;
-  Grab(b, bare);
-  b->SetCaption("Kolu");
-  Application->ProcessMessages();
-  const TPoint at = Centre(b->Font(), "Kolu", 75, 25, false);
-  EXPECT_EQ(AgainstBare(b, bare, "Kolu", {at.x + 1, at.y + 1}), "");
-  b->SetTextMoving(false);
-  EXPECT_EQ(AgainstBare(b, bare, "Kolu", at), "");
+  for (TXDirection kind : {xbtnHorizontal, xbtnVertical}) {
+    SCOPED_TRACE(int(kind));
+    TearDown();
+    SetUp();
+    TXButton* b = Add();
+    b->SetKind(kind);
+    const bool upward = kind == xbtnVertical;
+    ShowForm();
+    Hold(b);
+    TBitmap bare;
+    Grab(b, bare);
+    b->SetCaption("Kolu");
+    Application->ProcessMessages();
+    const TPoint at = Centre(b->Font(), "Kolu", b->Width(), b->Height(), upward);
+    EXPECT_EQ(AgainstBare(b, bare, "Kolu", {at.x + 1, at.y + 1}, upward), "");
+    b->SetTextMoving(false);
+    EXPECT_EQ(AgainstBare(b, bare, "Kolu", at, upward), "");
+  }
 }
 
 // Disabled: the caption in white one pixel right and down, then in grey at its place; enabled again,

@@ -12,6 +12,7 @@
 #include "unit1.h"
 
 struct PlayerRobot {
+  PlayerRobot(TForm1* form, plat::HeadlessBackend* backend) : f(form), hb(backend) {}
   TForm1* f;
   plat::HeadlessBackend* hb;
   int gamesWanted = 1;
@@ -24,7 +25,6 @@ struct PlayerRobot {
   bool lastMoveByPlayer = false;
   std::array<int, 4> seenPrs{}, seenPrc{};
   std::string outcome;  // the verdict text of the last finished game
-  std::string failure;  // set when a book does not balance
   std::function<void(TForm1*)> onResult;  // looks at the finished game before OK
 
   void operator()(plat::HeadlessBackend& b) {
