@@ -20,6 +20,7 @@ void TForm1::Button1Click(TObject*) {
     los();
   } else if (Button1->Caption() == "Stopp") {
     Button1->SetCaption("Start");
+    Button1->SetShading(xbtnYellow);
     weg();
   }
 }
@@ -107,6 +108,7 @@ void TForm1::los() {
     testen();
     if (Application->Terminated()) return;
   }
+  Button1->SetShading(xbtnRed);
   Button1->SetEnabled(true);
 }
 

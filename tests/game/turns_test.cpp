@@ -109,9 +109,11 @@ TEST_F(TurnsTest, StoppInThePlayersTurnEndsTheGameAndFreesTheOptions) {
   ToTable();
   Deal(5);
   ASSERT_TRUE(f->beginner && !f->lauf);
+  EXPECT_EQ(f->Button1->Shading(), xbtnRed);
   hb->Key(VK_RETURN);
   Drain();
   EXPECT_EQ(f->Button1->Caption(), "Start");
+  EXPECT_EQ(f->Button1->Shading(), xbtnYellow);
   for (TRadio* d : {f->ral, f->ras, f->r50, f->rx, f->Radio1, f->Radio2}) EXPECT_TRUE(d->Enabled());
   for (TImage* c : f->im6) EXPECT_FALSE(c->Visible());
   for (TLabel* l : f->lb) EXPECT_FALSE(l->Visible());
