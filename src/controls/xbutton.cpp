@@ -291,7 +291,7 @@ void TXButton::RotateFont() { FBm.Canvas().Font.SetOrientation(FWinkel); }
 // Only TrueType faces are known to turn; anything else reads upwards in Arial.
 void TXButton::prfFont() {
   TFont& f = FBm.Canvas().Font;
-  if (!plat::TextEngine::Get().TrueType(f.Spec())) f.SetName("Arial");
+  if (!plat::TextEngine::Get().TrueType(f.ToFontSpec())) f.SetName("Arial");
 }
 
 // ---- drawing

@@ -345,7 +345,7 @@ void TLabel::AdjustBounds() {
   if (!autoSize_ || adjusting_) return;
   adjusting_ = true;
   auto& eng = plat::TextEngine::Get();
-  plat::FontSpec f = Font().Spec();
+  plat::FontSpec f = Font().ToFontSpec();
   int lineH = eng.Metrics(f).height;
   if (wordWrap_) {
     TCanvas c;
@@ -546,7 +546,7 @@ void TEdit::MouseDown(TMouseButton b, TShiftState s, int x, int y) {
   SetFocus();
   // The caret goes to the character boundary nearest the click.
   auto& eng = plat::TextEngine::Get();
-  plat::FontSpec f = Font().Spec();
+  plat::FontSpec f = Font().ToFontSpec();
   int best = 0, bestD = 1 << 30;
   for (int i = 0; i <= int(text_.size()); ++i) {
     int d = std::abs(1 + eng.Width(f, std::u32string_view(text_).substr(0, std::size_t(i))) - x);

@@ -46,7 +46,7 @@ void TFont::Assign(const TFont& o) {
   orientation_ = o.orientation_;
   Changed();
 }
-plat::FontSpec TFont::Spec() const {
+plat::FontSpec TFont::ToFontSpec() const {
   plat::FontSpec s;
   s.name = name_;
   s.height = height_;
@@ -214,7 +214,7 @@ void TCanvas::SetPixel(int x, int y, TColor c) {
 
 TPoint TCanvas::TextExtent(const std::string& text) {
   auto& eng = plat::TextEngine::Get();
-  plat::FontSpec f = Font.Spec();
+  plat::FontSpec f = Font.ToFontSpec();
   return {eng.Width(f, Utf8ToU32(text)), eng.Metrics(f).height};
 }
 int TCanvas::TextWidth(const std::string& text) { return TextExtent(text).x; }
@@ -222,7 +222,7 @@ int TCanvas::TextHeight(const std::string& text) { return TextExtent(text).y; }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
   auto& eng = plat::TextEngine::Get();
-  plat::FontSpec f = Font.Spec();
+  plat::FontSpec f = Font.ToFontSpec();
   std::u32string t = Utf8ToU32(text);
   int w = eng.Width(f, t), h = eng.Metrics(f).height;
   if (Brush.Style == bsSolid) {

@@ -29,7 +29,7 @@ public:
   void SetColor(TColor v);
   void SetOrientation(int v);
   void Assign(const TFont& o);
-  plat::FontSpec Spec() const;
+  plat::FontSpec ToFontSpec() const;
 
   std::function<void()> OnChange;
 

@@ -134,7 +134,7 @@ class TElfSections {
     std::uint32_t strndx = f.U16(layout_->shstrndx);
     if (shoff_ == 0 || shentsize_ < layout_->shdrSize) return false;
 
-    // With many sections the real count and string table index live in section 0.
+    // With many sections the real count and string table index live in the first section header.
     TSectionHeader first{};
     if (!Section(0, first, true)) return false;
     if (count_ == 0) count_ = first.size;

@@ -214,29 +214,29 @@ TEST(TextEngineTest, UpwardTextIsTheStraightPictureTurnedCounterClockwise) {
 }
 
 TEST(TextEngineTest, EachStyleAndFamilyGetsItsOwnFace) {
-  std::vector<FontSpec> specs;
+  std::vector<FontSpec> fonts;
   for (bool bold : {false, true}) {
     for (bool italic : {false, true}) {
       FontSpec f = Font(20, bold);
       f.italic = italic;
-      specs.push_back(f);
+      fonts.push_back(f);
     }
   }
-  specs.push_back(Font(21, false));
+  fonts.push_back(Font(21, false));
   FontSpec other = Font(20, false);
   other.name = "Liberation Mono";
-  specs.insert(specs.begin() + 1, other);  // next to the same size and style in Arial
+  fonts.insert(fonts.begin() + 1, other);  // next to the same size and style in Arial
   auto picture = [](const FontSpec& f) {
     Canvas c(60, 30);
     c.Draw(c.All(), 2, 2, f, U"Hag");
     return c.store;
   };
   std::vector<std::vector<std::uint32_t>> first;
-  for (const FontSpec& f : specs) first.push_back(picture(f));
-  for (std::size_t i = 0; i < specs.size(); ++i) {
+  for (const FontSpec& f : fonts) first.push_back(picture(f));
+  for (std::size_t i = 0; i < fonts.size(); ++i) {
     for (std::size_t j = 0; j < i; ++j) EXPECT_NE(first[i], first[j]) << i << " vs " << j;
   }
-  for (std::size_t i = specs.size(); i-- > 0;) EXPECT_EQ(picture(specs[i]), first[i]) << i;
+  for (std::size_t i = fonts.size(); i-- > 0;) EXPECT_EQ(picture(fonts[i]), first[i]) << i;
 }
 
 TEST(TextEngineTest, UnknownFontNameStillDrawsWithASansFont) {

@@ -99,7 +99,9 @@ TEST_F(MoveTest, DropCountsOnlyInTheColumnOverTheRowOfItsSuit) {
     SCOPED_TRACE(std::to_string(c.left) + "," + std::to_string(c.top));
     EXPECT_EQ(f->prs[std::size_t(row)] != sumBefore, c.laid);
     EXPECT_TRUE(hb->PointerVisible());
-    if (!c.laid) EXPECT_EQ(card->Left(), f->stelle + 67 * slot);
+    if (!c.laid) {
+      EXPECT_EQ(card->Left(), f->stelle + 67 * slot);
+    }
   }
   // The laid card left the slot to the computer's reply and a fresh card.
   EXPECT_TRUE(f->beginner);
