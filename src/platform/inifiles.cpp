@@ -335,8 +335,7 @@ void TIniFile::WriteString(const std::string& section, const std::string& key, c
   if (found == impl_->byName.end()) {
     found = impl_->byName.emplace(sectionId, impl_->sections.size()).first;
     impl_->sections.push_back(TImpl::TSection{});
-    // Appended, not added to a literal: GCC 12 warns falsely about the latter at -O2.
-    impl_->sections.back().lines.push_back(std::string("[").append(s).append("]"));
+    impl_->sections.back().lines.push_back("[" + std::string(s) + "]");
   }
   TImpl::TSection& sec = impl_->sections[found->second];
   const auto existing = sec.keys.find(keyId);

@@ -78,7 +78,7 @@ void TForm1::CreateControls() {
   const int lbLeft[8] = {8, 8, 8, 4, 51, 47, 47, 42};
   const int lbTop[8] = {260, 296, 324, 348, 260, 288, 316, 344};
   for (int i = 0; i < 8; ++i) {
-    std::string n = std::string("lb").append(std::to_string(i));
+    std::string n = "lb" + std::to_string(i);
     lb[std::size_t(i)] = label(n.c_str(), lbLeft[i], lbTop[i], 28, 22, n, rowSum, false,
                                i < 4 ? taLeftJustify : taRightJustify);
     lb[std::size_t(i)]->SetCursor(crDefault);
@@ -105,8 +105,7 @@ void TForm1::CreateControls() {
   Image1 = image("Image1", 0, 1, 32, 32, "image1", false, true);
   Image1->SetCursor(98);
   for (int i = 0; i < 6; ++i) {
-    // Appended, not added to a literal: GCC 12 warns falsely about the latter at -O2.
-    std::string n = std::string("r").append(std::to_string(i));
+    std::string n = "r" + std::to_string(i);
     r[std::size_t(i)] = label(n.c_str(), 41 + 67 * i, 172 + i % 5, 13, 17, n, {15, clBlack});
   }
   wvLabel = label("wvLabel", 158, 267, 150, 54, "14 Karten von 104 aufgedeckt", {16, 4425142});
@@ -160,7 +159,8 @@ void TForm1::CreateControls() {
   Label12 = label("Label12", 284, 137, 150, 18, " Bildkartenwert 2, 3, 4", windowFont);
   Label12->SetCursor(98);
   Radio1 = radio("Radio1", 266, 138, 0, trcFuchsia, true);
-  Label16 = label("Label16", 39, 437, 247, 22, "Dieser Name ist nicht erlaubt!", {19, clYellow, false, true, clBlack});
+  Label16 = label("Label16", 39, 437, 247, 22, "Dieser Name ist nicht erlaubt!",
+                  {19, clYellow, false, true, clBlack});
   Radio2 = radio("Radio2", 266, 162, 0, trcBlue, false);
   Label17 = label("Label17", 284, 162, 132, 18, " Computer f\u00e4ngt an", windowFont);
   Label17->SetCursor(98);

@@ -31,8 +31,7 @@ void TForm1::leer() {
   bm->SetTransparent(true);
   for (int i = 0; i < 4; ++i) {
     ak[std::size_t(i)] = 195 + i * (bm->Height() + 5);
-    // Appended, not added to a literal: GCC 12 warns falsely about the latter at -O2.
-    LoadBitmap(*bm, std::string("k").append(std::to_string(i + 1)).append("1"));
+    LoadBitmap(*bm, "k" + std::to_string(i + 1) + "1");
     hig->Canvas().Draw(25, ak[std::size_t(i)], *bm);
     hig->Canvas().Draw(rechts, ak[std::size_t(i)], *bm);
   }
@@ -69,8 +68,9 @@ void TForm1::weg() {
 // ---- placement
 
 void TForm1::makelabel() {
-  for (int i = 0; i < 4; ++i) lb[std::size_t(i)]->SetBounds(94, 88 * i + 195 + 41 - 12, lb[std::size_t(i)]->Width(),
-                                                            lb[std::size_t(i)]->Height());
+  for (int i = 0; i < 4; ++i)
+    lb[std::size_t(i)]->SetBounds(94, 88 * i + 195 + 41 - 12, lb[std::size_t(i)]->Width(),
+                                  lb[std::size_t(i)]->Height());
   GS->SetLeft(94);
   BS->SetLeft(94);
   for (int i = 4; i < 8; ++i)
@@ -87,9 +87,10 @@ void TForm1::makelabel() {
   rx->SetBounds(137, r50->Top() + 20, rx->Width(), rx->Height());
   Radio1->SetBounds(137, rx->Top() + 30, Radio1->Width(), Radio1->Height());
   Radio2->SetBounds(137, Radio1->Top() + 30, Radio2->Width(), Radio2->Height());
-  const std::pair<TRadio*, TLabel*> captions[] = {{ras, schwer}, {ral, leicht},   {r50, n50},
+  const std::pair<TRadio*, TLabel*> captions[] = {{ras, schwer}, {ral, leicht},     {r50, n50},
                                                   {rx, Label15}, {Radio1, Label12}, {Radio2, Label17}};
-  for (auto [dot, cap] : captions) cap->SetBounds(dot->Left() + dot->Width(), dot->Top() - 4, cap->Width(), cap->Height());
+  for (auto [dot, cap] : captions)
+    cap->SetBounds(dot->Left() + dot->Width(), dot->Top() - 4, cap->Width(), cap->Height());
   version->SetTop(ClientHeight() - 27);
 }
 
