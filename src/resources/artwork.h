@@ -9,7 +9,6 @@ namespace res::art {
 constexpr int kCardWidth = 62, kCardHeight = 83;
 // Draws a card (value 1 ace .. 13 king) at the origin onto a transparent ground.
 void DrawCard(cairo_t* cr, Suit suit, int value);
-Rgb CardBorder(Suit suit);
 Picture Card(Suit suit, int value);
 Picture EmptyCard();
 Picture Cross();
@@ -20,6 +19,8 @@ Picture ShotGlassBadge();
 // tiles.cpp: 100 x 100 table cloths that repeat without seams.
 enum class Tile { Green, Sand, Salmon };
 Picture TablePattern(Tile tile);
+// The cloth's mean colour: what the edges of a keyed picture lying on it fade into.
+Rgb TileMean(Tile tile);
 
 // cursors.cpp
 Picture ArrowCursor();
@@ -40,6 +41,7 @@ Picture Dot();
 
 // faces.cpp
 enum class Mood { Winking, TongueOut, Grinning, Laughing, Sad, Crying };
-Picture Face(Mood mood, Rgb skin, int width, int height);
+// `ground` is the colour the face lies on, which its edge fades into.
+Picture Face(Mood mood, Rgb skin, Rgb ground, int width, int height);
 
 }  // namespace res::art

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "resources/artwork.h"
@@ -394,19 +395,35 @@ void CourtCentre(cairo_t* cr, Suit suit, int value, const SuitLook& look) {
   cairo_stroke(cr);
 }
 
-// A badge's ground: the whole canvas in one colour, inside a darker rounded frame.
+// A badge's ground: the whole canvas in one colour, lit from above, inside a darker rounded frame
+// with a thin light rim just within it.
 void Badge(cairo_t* cr, int w, int h, Rgb ground, Rgb frame) {
-  SetColor(cr, ground);
+  cairo_pattern_t* light = cairo_pattern_create_linear(0, 0, 0, h);
+  const Rgb top = Mix(ground, kWhite, 0.22), bottom = Mix(ground, kBlack, 0.08);
+  cairo_pattern_add_color_stop_rgb(light, 0, top.r, top.g, top.b);
+  cairo_pattern_add_color_stop_rgb(light, 1, bottom.r, bottom.g, bottom.b);
+  cairo_set_source(cr, light);
   cairo_paint(cr);
+  cairo_pattern_destroy(light);
   RoundedRect(cr, 2, 2, w - 4, h - 4, 5);
   SetColor(cr, frame);
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
+  RoundedRect(cr, 3.5, 3.5, w - 7, h - 7, 4);
+  SetColor(cr, kWhite, 0.3);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+}
+
+// Text with a soft shadow below and to the right, so it stands off the badge.
+void BadgeText(cairo_t* cr, std::string_view text, double cx, double cy, Rgb ink, Rgb shadow) {
+  SetColor(cr, shadow, 0.35);
+  ShowCentred(cr, text, cx + 1.5, cy + 1.5);
+  SetColor(cr, ink);
+  ShowCentred(cr, text, cx, cy);
 }
 
 }  // namespace
-
-Rgb CardBorder(Suit suit) { return Look(suit).ink; }
 
 void DrawCard(cairo_t* cr, Suit suit, int value) {
   const SuitLook look = Look(suit);
@@ -443,7 +460,8 @@ void DrawCard(cairo_t* cr, Suit suit, int value) {
 Picture Card(Suit suit, int value) {
   Canvas c(kCardWidth, kCardHeight);
   DrawCard(c.cr(), suit, value);
-  return c.Keyed(kMagenta, CardBorder(suit));
+  // Cards lie on the sand cloth: their round corners fade into it.
+  return c.Keyed(kMagenta, TileMean(Tile::Sand), 0.1);
 }
 
 Picture EmptyCard() {
@@ -456,7 +474,7 @@ Picture EmptyCard() {
   SetColor(cr, brown);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
-  return c.Keyed(kMagenta, brown);
+  return c.Keyed(kMagenta, TileMean(Tile::Sand), 0.1);
 }
 
 Picture Cross() {
@@ -486,9 +504,8 @@ Picture SevenBadge() {
   Canvas c(62, 58);
   cairo_t* cr = c.cr();
   Badge(cr, 62, 58, Hex(0xFAD71E), Hex(0xC89B00));
-  SetColor(cr, kBlack);
   UseFont(cr, Font::SansBold, 50);
-  ShowCentred(cr, "7", 31, 29);
+  BadgeText(cr, "7", 31, 29, kBlack, Hex(0x8A6A00));
   return c.Opaque();
 }
 
@@ -496,9 +513,8 @@ Picture PrimeBadge() {
   Canvas c(62, 58);
   cairo_t* cr = c.cr();
   Badge(cr, 62, 58, Hex(0xC81E1E), Hex(0x8A0E0E));
-  SetColor(cr, kWhite);
   UseFont(cr, Font::SerifBold, 48);
-  ShowCentred(cr, "P", 31, 29);
+  BadgeText(cr, "P", 31, 29, kWhite, Hex(0x400000));
   return c.Opaque();
 }
 

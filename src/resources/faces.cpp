@@ -149,6 +149,61 @@ void TongueOut(const Pen& p) {
   Stroke(p);
 }
 
+// A wailing mouth: wide open under a lip arched like a frown.
+void Wail(const Pen& p) {
+  cairo_t* cr = p.cr;
+  auto mouth = [cr] {
+    cairo_move_to(cr, -0.42, 0.64);
+    cairo_curve_to(cr, -0.36, 0.2, 0.36, 0.2, 0.42, 0.64);
+    cairo_curve_to(cr, 0.2, 0.56, -0.2, 0.56, -0.42, 0.64);
+    cairo_close_path(cr);
+  };
+  mouth();
+  SetColor(cr, Hex(0x7A1616));
+  cairo_fill(cr);
+  cairo_save(cr);
+  mouth();
+  cairo_clip(cr);
+  Ellipse(cr, 0, 0.66, 0.24, 0.12);
+  SetColor(cr, Hex(0xEF6F7F));
+  cairo_fill(cr);
+  cairo_restore(cr);
+  mouth();
+  Stroke(p, 0.8);
+}
+
+// Tears running from the eye down the cheek, widening as they go.
+void Stream(cairo_t* cr, double x, double top, double bottom, double width) {
+  cairo_move_to(cr, x - width * 0.4, top);
+  cairo_curve_to(cr, x - width * 0.6, (top + bottom) / 2, x - width, bottom - width, x - width * 0.8, bottom);
+  cairo_arc_negative(cr, x, bottom, width * 0.8, M_PI, 0);
+  cairo_curve_to(cr, x + width, bottom - width, x + width * 0.6, (top + bottom) / 2, x + width * 0.4, top);
+  cairo_close_path(cr);
+  SetColor(cr, Hex(0x6AB8F4), 0.9);
+  cairo_fill_preserve(cr);
+  SetColor(cr, Hex(0x1E5A9C));
+  cairo_set_line_width(cr, 0.02);
+  cairo_stroke(cr);
+}
+
+// Light from the top left and, on cheerful faces, rosy cheeks.
+void Gloss(cairo_t* cr) {
+  cairo_save(cr);
+  cairo_translate(cr, -0.36, -0.56);
+  cairo_rotate(cr, -0.55);
+  cairo_scale(cr, 0.34, 0.17);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(cr);
+  SetColor(cr, kWhite, 0.5);
+  cairo_fill(cr);
+}
+
+void Cheeks(cairo_t* cr) {
+  for (double s : {-1.0, 1.0}) Ellipse(cr, s * 0.6, 0.14, 0.16, 0.1);
+  SetColor(cr, Hex(0xF05A64), 0.35);
+  cairo_fill(cr);
+}
+
 void Tear(cairo_t* cr, double x, double y, double r) {
   cairo_move_to(cr, x, y - 2.6 * r);
   cairo_curve_to(cr, x + 0.4 * r, y - 1.4 * r, x + r, y - 0.8 * r, x + r, y);
@@ -164,7 +219,7 @@ void Tear(cairo_t* cr, double x, double y, double r) {
 
 }  // namespace
 
-Picture Face(Mood mood, Rgb skin, int width, int height) {
+Picture Face(Mood mood, Rgb skin, Rgb ground, int width, int height) {
   Canvas c(width, height);
   cairo_t* cr = c.cr();
   const double radius = std::min(width, height) / 2.0 - 0.5;
@@ -187,6 +242,9 @@ Picture Face(Mood mood, Rgb skin, int width, int height) {
   SetColor(cr, kInk);
   cairo_set_line_width(cr, outline / radius);
   cairo_stroke(cr);
+  Gloss(cr);
+  // Rosy cheeks only show on the yellow faces; on green or red they would look like bruises.
+  if (mood == Mood::Laughing || (mood == Mood::Winking && pen.big)) Cheeks(cr);
 
   switch (mood) {
     case Mood::Winking:
@@ -219,12 +277,13 @@ Picture Face(Mood mood, Rgb skin, int width, int height) {
       WorriedBrows(pen);
       ClosedEye(pen, -0.33, -0.12);
       ClosedEye(pen, 0.33, -0.12);
-      Frown(pen);
-      Tear(cr, -0.4, 0.12, 0.09);
-      Tear(cr, 0.42, 0.26, 0.1);
+      Stream(cr, -0.36, -0.14, 0.42, 0.07);
+      Stream(cr, 0.36, -0.14, 0.3, 0.07);
+      Wail(pen);
+      Tear(cr, -0.66, 0.28, 0.07);
       break;
   }
-  return c.Keyed(kMagenta, kInk);
+  return c.Keyed(kMagenta, ground, 0.1);
 }
 
 }  // namespace res::art

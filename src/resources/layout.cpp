@@ -11,9 +11,6 @@ namespace res::art {
 
 namespace {
 
-// The gap a button or logo edge fades into: between the green and the sand cloth.
-constexpr Rgb kTableMid = Hex(0xC8D4A0);
-
 Picture RoundButton(Rgb light, Rgb dark, void (*sign)(cairo_t*)) {
   Canvas c(25, 25);
   cairo_t* cr = c.cr();
@@ -162,7 +159,8 @@ Picture Aces() {
   cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
   SetColor(cr, kWhite, 0.6);
   cairo_paint(cr);
-  return c.Keyed(kWhite, Hex(0xC8C8C8));
+  // Shown on the green cloth during the intro.
+  return c.Keyed(kWhite, TileMean(Tile::Green), 0.1);
 }
 
 Picture Logo() {
@@ -213,7 +211,7 @@ Picture Logo() {
   cairo_set_source(cr, white);
   cairo_fill(cr);
   cairo_pattern_destroy(white);
-  return c.Keyed(Hex(0x00FF00), kTableMid, 0.05);
+  return c.Keyed(Hex(0x00FF00), TileMean(Tile::Green), 0.05);
 }
 
 Picture Dot() {

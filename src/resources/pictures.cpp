@@ -49,15 +49,16 @@ public:
     Add("IMAGE3", Aces);
     Add("KLU", Logo);
     Add("LT", Dot);
+    // The small faces comment the score on the sand cloth; each result face lies on its panel's cloth.
     const Rgb yellow = Hex(0xF8D030);
-    Add("NORMAL", [] { return Face(Mood::Winking, Hex(0x7CC85A), 35, 35); });
-    Add("ZUNGE", [] { return Face(Mood::TongueOut, Hex(0xE4483C), 35, 35); });
-    Add("GRINSEN", [] { return Face(Mood::Grinning, Hex(0x5A96E6), 35, 34); });
-    Add("LACHEN", [=] { return Face(Mood::Laughing, yellow, 35, 34); });
-    Add("TRAURIG", [] { return Face(Mood::Sad, Hex(0xE2C8A0), 35, 34); });
-    Add("SMIL", [=] { return Face(Mood::Laughing, yellow, 96, 95); });
-    Add("WEIN", [=] { return Face(Mood::Crying, yellow, 96, 95); });
-    Add("GLEICH", [=] { return Face(Mood::Winking, yellow, 96, 95); });
+    Add("NORMAL", [] { return Face(Mood::Winking, Hex(0x7CC85A), TileMean(Tile::Sand), 35, 35); });
+    Add("ZUNGE", [] { return Face(Mood::TongueOut, Hex(0xE4483C), TileMean(Tile::Sand), 35, 35); });
+    Add("GRINSEN", [] { return Face(Mood::Grinning, Hex(0x5A96E6), TileMean(Tile::Sand), 35, 34); });
+    Add("LACHEN", [=] { return Face(Mood::Laughing, yellow, TileMean(Tile::Sand), 35, 34); });
+    Add("TRAURIG", [] { return Face(Mood::Sad, Hex(0xE2C8A0), TileMean(Tile::Sand), 35, 34); });
+    Add("SMIL", [=] { return Face(Mood::Laughing, yellow, TileMean(Tile::Green), 96, 95); });
+    Add("WEIN", [=] { return Face(Mood::Crying, yellow, TileMean(Tile::Salmon), 96, 95); });
+    Add("GLEICH", [=] { return Face(Mood::Winking, yellow, TileMean(Tile::Sand), 96, 95); });
   }
 
   const Picture* Find(std::string_view name) {

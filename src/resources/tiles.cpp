@@ -50,6 +50,11 @@ Cloth Look(Tile tile) {
 
 }  // namespace
 
+Rgb TileMean(Tile tile) {
+  const Cloth cloth = Look(tile);
+  return Mix(cloth.dark, cloth.light, 0.5);
+}
+
 Picture TablePattern(Tile tile) {
   const Cloth cloth = Look(tile);
   // Lattice sizes divide the tile so every octave wraps; the fine ones give the grain.

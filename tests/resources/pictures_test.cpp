@@ -1,5 +1,6 @@
 // Tests of the drawn pictures: the catalogue of names and sizes, the key-colour rules the
-// window relies on, seamless tiles, cursor hot spots, icons, and cards told apart.
+// window relies on, seamless tiles, cursor hot spots, icons, cards told apart, and a contact
+// sheet of every picture to look at.
 #include "resources/pictures.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +9,15 @@
 #include <array>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/graphics.h"
+#include "platform/png.h"
+#include "resources/load.h"
 
 namespace {
 
@@ -24,29 +30,47 @@ struct Expected {
   std::string name;
   int width, height;
   Kind kind;
+  std::uint32_t key = 0;  // keyed pictures: the colour the window leaves out
+  int holes = 0;          // keyed pictures: see-through places the figure encloses by design
 };
+
+constexpr std::uint32_t kMagenta = 0xFFFF00FF, kWhiteKey = 0xFFFFFFFF, kGreenKey = 0xFF00FF00;
 
 std::vector<Expected> Catalogue() {
   std::vector<Expected> c;
   for (int suit = 1; suit <= 4; ++suit)
     for (int value = 1; value <= 13; ++value)
-      c.push_back({std::string{'K', char('0' + suit), "123456789ABCD"[value - 1]}, 62, 83, Kind::Keyed});
+      c.push_back({std::string{'K', char('0' + suit), "123456789ABCD"[value - 1]}, 62, 83, Kind::Keyed, kMagenta});
   const std::vector<Expected> rest = {
-      {"KLE", 62, 83, Kind::Keyed},         {"KREUZ", 33, 34, Kind::Opaque},
-      {"C", 62, 58, Kind::Opaque},          {"P", 62, 58, Kind::Opaque},
-      {"SPS", 62, 58, Kind::Opaque},        {"GRN", 100, 100, Kind::Opaque},
-      {"HIG", 100, 100, Kind::Opaque},      {"ROT", 100, 100, Kind::Opaque},
-      {"BRAUN", 32, 32, Kind::Alpha},       {"HAND", 32, 32, Kind::Alpha},
-      {"MAINICON", 256, 256, Kind::Alpha},  {"MAINICON48", 48, 48, Kind::Alpha},
-      {"MAINICON32", 32, 32, Kind::Alpha},  {"MAINICON16", 16, 16, Kind::Alpha},
-      {"IMAGE1", 32, 32, Kind::Opaque},     {"AUS", 25, 25, Kind::Keyed},
-      {"MINI", 25, 25, Kind::Keyed},        {"IMAGE2", 214, 253, Kind::Opaque},
-      {"IMAGE3", 251, 83, Kind::Keyed},     {"KLU", 302, 115, Kind::Keyed},
-      {"LT", 5, 5, Kind::Opaque},           {"NORMAL", 35, 35, Kind::Keyed},
-      {"ZUNGE", 35, 35, Kind::Keyed},       {"GRINSEN", 35, 34, Kind::Keyed},
-      {"LACHEN", 35, 34, Kind::Keyed},      {"TRAURIG", 35, 34, Kind::Keyed},
-      {"SMIL", 96, 95, Kind::Keyed},        {"WEIN", 96, 95, Kind::Keyed},
-      {"GLEICH", 96, 95, Kind::Keyed},
+      {"KLE", 62, 83, Kind::Keyed, kMagenta},
+      {"KREUZ", 33, 34, Kind::Opaque},
+      {"C", 62, 58, Kind::Opaque},
+      {"P", 62, 58, Kind::Opaque},
+      {"SPS", 62, 58, Kind::Opaque},
+      {"GRN", 100, 100, Kind::Opaque},
+      {"HIG", 100, 100, Kind::Opaque},
+      {"ROT", 100, 100, Kind::Opaque},
+      {"BRAUN", 32, 32, Kind::Alpha},
+      {"HAND", 32, 32, Kind::Alpha},
+      {"MAINICON", 256, 256, Kind::Alpha},
+      {"MAINICON48", 48, 48, Kind::Alpha},
+      {"MAINICON32", 32, 32, Kind::Alpha},
+      {"MAINICON16", 16, 16, Kind::Alpha},
+      {"IMAGE1", 32, 32, Kind::Opaque},
+      {"AUS", 25, 25, Kind::Keyed, kMagenta},
+      {"MINI", 25, 25, Kind::Keyed, kMagenta},
+      {"IMAGE2", 214, 253, Kind::Opaque},
+      {"IMAGE3", 251, 83, Kind::Keyed, kWhiteKey},
+      {"KLU", 302, 115, Kind::Keyed, kGreenKey, 1},  // the O's counter
+      {"LT", 5, 5, Kind::Opaque},
+      {"NORMAL", 35, 35, Kind::Keyed, kMagenta},
+      {"ZUNGE", 35, 35, Kind::Keyed, kMagenta},
+      {"GRINSEN", 35, 34, Kind::Keyed, kMagenta},
+      {"LACHEN", 35, 34, Kind::Keyed, kMagenta},
+      {"TRAURIG", 35, 34, Kind::Keyed, kMagenta},
+      {"SMIL", 96, 95, Kind::Keyed, kMagenta},
+      {"WEIN", 96, 95, Kind::Keyed, kMagenta},
+      {"GLEICH", 96, 95, Kind::Keyed, kMagenta},
   };
   c.insert(c.end(), rest.begin(), rest.end());
   return c;
@@ -98,6 +122,15 @@ TEST(PictureCatalogue, NamesSizesAndKindsMatchInAnyCase) {
     EXPECT_EQ(upper->height, e.height);
     EXPECT_EQ(upper->pixels.size(), std::size_t(e.width) * std::size_t(e.height));
     EXPECT_EQ(upper->alpha, e.kind == Kind::Alpha);
+
+    // The window's route: the name in its own case, into a bitmap of the same size and colours
+    // (a bitmap is opaque; cursors and icons keep their alpha by another route).
+    TBitmap bm;
+    ASSERT_TRUE(LoadBitmap(bm, Lower(e.name)));
+    EXPECT_EQ(bm.Width(), e.width);
+    EXPECT_EQ(bm.Height(), e.height);
+    EXPECT_TRUE(std::equal(upper->pixels.begin(), upper->pixels.end(), bm.Pixels(),
+                           [](std::uint32_t a, std::uint32_t b) { return (a | 0xFF000000u) == b; }));
   }
 }
 
@@ -128,11 +161,52 @@ TEST(PictureColours, AllButCursorsAndIconsAreOpaqueEverywhere) {
   }
 }
 
+// Key pixels that cannot be reached from the picture's edge through other key pixels, counted as
+// separate enclosed places. Diagonal steps count: where two outlines meet, the narrow gap between
+// them may run from pixel to pixel only corner to corner, and still belongs to the outside.
+int EnclosedKeyPlaces(const Picture& p, std::uint32_t key) {
+  std::vector<char> seen(p.pixels.size(), 0);
+  std::vector<std::pair<int, int>> todo;
+  auto fill = [&](int x0, int y0) {
+    todo.assign(1, {x0, y0});
+    seen[std::size_t(y0) * std::size_t(p.width) + std::size_t(x0)] = 1;
+    while (!todo.empty()) {
+      const auto [x, y] = todo.back();
+      todo.pop_back();
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= p.width || ny >= p.height) continue;
+          const std::size_t i = std::size_t(ny) * std::size_t(p.width) + std::size_t(nx);
+          if (!seen[i] && p.pixels[i] == key) seen[i] = 1, todo.push_back({nx, ny});
+        }
+    }
+  };
+  auto unseenKey = [&](int x, int y) {
+    const std::size_t i = std::size_t(y) * std::size_t(p.width) + std::size_t(x);
+    return !seen[i] && p.pixels[i] == key;
+  };
+  for (int x = 0; x < p.width; ++x)
+    for (int y : {0, p.height - 1})
+      if (unseenKey(x, y)) fill(x, y);
+  for (int y = 0; y < p.height; ++y)
+    for (int x : {0, p.width - 1})
+      if (unseenKey(x, y)) fill(x, y);
+  int places = 0;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      if (unseenKey(x, y)) fill(x, y), ++places;
+  return places;
+}
+
 TEST(PictureColours, KeyedPicturesHaveTheKeyRoundTheOutsideOnly) {
   for (const Expected& e : OfKind(Kind::Keyed)) {
     SCOPED_TRACE(e.name);
     const Picture& p = Get(e.name);
     const std::uint32_t key = Key(p);
+    EXPECT_EQ(key, e.key) << "the bottom-left pixel is the key";
+    // A key pixel inside the figure would be a hole the table shows through.
+    EXPECT_EQ(EnclosedKeyPlaces(p, key), e.holes);
     EXPECT_EQ(p.At(0, 0), key);
     EXPECT_EQ(p.At(p.width - 1, 0), key);
     EXPECT_EQ(p.At(p.width - 1, p.height - 1), key);
@@ -350,6 +424,71 @@ TEST(Cards, CornerAndMiddleTellEveryValueApart) {
         for (int x = 12; x < 50; ++x) n += shape(a, x, y) != shape(b, x, y);
       EXPECT_GT(n, 60) << "aces of suits " << s << " and " << t;
     }
+}
+
+// Every picture at 200 % with its name below, keyed ones with their key left out and translucent
+// ones blended, as the window shows them; written as contact_sheet.png into KOLU_ARTEFACTS, or the
+// working folder, for looking the artwork over.
+TEST(ContactSheet, ShowsEveryPictureTwiceAsLargeAndIsWritten) {
+  constexpr int kScale = 2, kGap = 10, kLabel = 16, kWidth = 1400;
+  constexpr std::uint32_t kGround = 0xFFB8B8B0;
+  struct Cell {
+    const Expected* entry;
+    int x, y;
+  };
+  const std::vector<Expected> catalogue = Catalogue();
+  TBitmap sheet;
+  TCanvas& canvas = sheet.Canvas();
+  canvas.Brush.Style = bsClear;
+  canvas.Font.SetHeight(12);
+  canvas.Font.SetColor(clBlack);
+  std::vector<Cell> cells;
+  int x = kGap, y = kGap, rowHeight = 0;
+  for (const Expected& e : catalogue) {
+    const int w = std::max(e.width * kScale, canvas.TextWidth(e.name)), h = e.height * kScale + kLabel;
+    if (x + w + kGap > kWidth) x = kGap, y += rowHeight + kGap, rowHeight = 0;
+    cells.push_back({&e, x, y});
+    x += w + kGap;
+    rowHeight = std::max(rowHeight, h);
+  }
+  const int height = y + rowHeight + kGap;
+
+  sheet.SetSize(kWidth, height);
+  std::fill(sheet.Pixels(), sheet.Pixels() + std::size_t(kWidth) * std::size_t(height), kGround);
+  auto blend = [](std::uint32_t over, std::uint32_t under) {
+    const int a = int(over >> 24);
+    std::uint32_t out = 0xFF000000u;
+    for (int shift : {16, 8, 0})
+      out |= std::uint32_t((Channel(over, shift) * a + Channel(under, shift) * (255 - a) + 127) / 255) << shift;
+    return out;
+  };
+  for (const Cell& c : cells) {
+    const Picture& p = Get(c.entry->name);
+    const std::uint32_t key = Key(p);
+    for (int py = 0; py < p.height * kScale; ++py)
+      for (int px = 0; px < p.width * kScale; ++px) {
+        const std::uint32_t v = p.At(px / kScale, py / kScale);
+        if (c.entry->kind == Kind::Keyed && v == key) continue;
+        std::uint32_t& dst = sheet.Pixels()[std::size_t(c.y + py) * std::size_t(kWidth) + std::size_t(c.x + px)];
+        dst = blend(v, dst);
+      }
+    canvas.TextOut(c.x, c.y + p.height * kScale + 1, c.entry->name);
+  }
+
+  // The sheet really holds the pictures: each opaque one's top-left pixel starts its cell.
+  for (const Cell& c : cells) {
+    if (c.entry->kind != Kind::Opaque) continue;
+    EXPECT_EQ(sheet.PixelAt(c.x, c.y), Get(c.entry->name).At(0, 0)) << c.entry->name;
+  }
+
+  const char* folder = std::getenv("KOLU_ARTEFACTS");
+  const std::filesystem::path dir = folder && *folder ? folder : ".";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  const std::string path = (dir / "contact_sheet.png").string();
+  ASSERT_TRUE(plat::WritePng(path, sheet.Pixels(), kWidth, height)) << path;
+  EXPECT_GT(std::filesystem::file_size(path, ec), std::uintmax_t(kWidth) * std::uintmax_t(height));
+  std::printf("contact sheet: %s\n", std::filesystem::absolute(path).c_str());
 }
 
 }  // namespace

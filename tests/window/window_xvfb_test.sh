@@ -5,74 +5,16 @@ set -uo pipefail
 
 kolu=${1:?usage: $0 KOLU XPIXEL}
 xpixel=${2:?usage: $0 KOLU XPIXEL}
-readonly SW=1280 SH=1024 W=432 H=700
-readonly TITLE="128 64 64"
+readonly W=432 H=700
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_common.sh"
 
-for tool in Xvfb xdotool xwininfo xprop; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed"
-    exit 77
-  fi
-done
-
-tmp=$(mktemp -d)
-xvfb_pid="" kolu_pid=""
-cleanup() {
-  [ -n "$kolu_pid" ] && kill -KILL "$kolu_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-die() {
-  echo "FAIL: $*"
-  [ -s "$tmp/kolu.log" ] && sed 's/^/kolu: /' "$tmp/kolu.log"
-  exit 1
-}
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-# Running: neither gone (the shell reaps its children by itself) nor a zombie not yet reaped.
-alive() {
-  local state
-  read -r _ _ state _ 2>/dev/null <"/proc/$1/stat" && [ "$state" != Z ]
-}
-
-# The server picks a free display itself and names it once it accepts clients, so tests running
-# side by side never race for a number. Without -noreset it would forget the atoms below whenever
-# the last client disconnects.
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 ${SW}x${SH}x24 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb_pid=$!
-deadline=$(($(now_ms) + 10000))
-until [ -s "$tmp/display" ]; do
-  alive "$xvfb_pid" || { cat "$tmp/xvfb.log"; die "Xvfb did not start"; }
-  [ "$(now_ms)" -lt "$deadline" ] || die "Xvfb did not name its display within 10 s"
-  sleep 0.05
-done
-export DISPLAY=":$(head -n1 "$tmp/display")"
-unset XAUTHORITY WAYLAND_DISPLAY
-export SDL_VIDEODRIVER=x11
-
-# A window manager would have made the decoration hint's name known; SDL only sets hints it can name.
-xprop -root -f _MOTIF_WM_HINTS 32c -set _MOTIF_WM_HINTS 0 && xprop -root -remove _MOTIF_WM_HINTS ||
-  die "cannot prepare the X server"
-
-# A copy in a directory of its own: no settings file from an earlier run, none left behind.
-cp "$kolu" "$tmp/kolu" || die "cannot copy $kolu"
-"$tmp/kolu" >"$tmp/kolu.log" 2>&1 &
-kolu_pid=$!
-
-wid=$(timeout 15 xdotool search --sync --onlyvisible --limit 1 --name '^KOLU')
-[ -n "$wid" ] || die "no visible window named KOLU within 15 s"
+require_tools Xvfb xdotool xwininfo xprop
+start_xvfb
+start_kolu "$kolu"
 
 # ---- the window itself
 
 info=$(xwininfo -id "$wid") || die "xwininfo cannot read window $wid"
-field() { sed -n "s/^ *$1: *\(-\?[0-9]*\).*/\1/p" <<<"$info"; }
 width=$(field Width) height=$(field Height)
 [ "$width $height" = "$W $H" ] || fail "client size is ${width}x$height, not ${W}x$H"
 
@@ -163,8 +105,4 @@ else
   echo "kolu ended $(($(now_ms) - start)) ms after Esc"
 fi
 
-if [ "$failures" -gt 0 ]; then
-  [ -s "$tmp/kolu.log" ] && sed 's/^/kolu: /' "$tmp/kolu.log"
-  exit 1
-fi
-echo "PASS"
+finish

@@ -1,10 +1,12 @@
-// Prints the colour of screen pixels as the X server shows them, for the window test.
+// Prints the colour of screen pixels as the X server shows them, for the window tests.
 //   xpixel X Y [X Y ...]   one "R G B" line per point, read from the root window of $DISPLAY
+//   xpixel -o FILE.ppm     the whole screen as a binary PPM, to look at after a failure
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -17,11 +19,37 @@ unsigned Channel(unsigned long pixel, unsigned long mask) {
   return unsigned((v * 255 + max / 2) / max);
 }
 
+int SaveScreen(Display* d, Window root, const XWindowAttributes& wa, const char* path) {
+  XImage* img = XGetImage(d, root, 0, 0, unsigned(wa.width), unsigned(wa.height), AllPlanes, ZPixmap);
+  if (!img) {
+    std::fprintf(stderr, "xpixel: cannot read the screen\n");
+    return 1;
+  }
+  std::FILE* f = std::fopen(path, "wb");
+  if (!f) {
+    std::fprintf(stderr, "xpixel: cannot write %s\n", path);
+    XDestroyImage(img);
+    return 1;
+  }
+  std::fprintf(f, "P6\n%d %d\n255\n", wa.width, wa.height);
+  const Visual* v = wa.visual;
+  for (int y = 0; y < wa.height; ++y)
+    for (int x = 0; x < wa.width; ++x) {
+      const unsigned long p = XGetPixel(img, x, y);
+      const unsigned char rgb[3] = {(unsigned char)Channel(p, v->red_mask), (unsigned char)Channel(p, v->green_mask),
+                                    (unsigned char)Channel(p, v->blue_mask)};
+      std::fwrite(rgb, 1, 3, f);
+    }
+  XDestroyImage(img);
+  return std::fclose(f) == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3 || argc % 2 == 0) {
-    std::fprintf(stderr, "usage: xpixel X Y [X Y ...]\n");
+  const bool save = argc == 3 && std::strcmp(argv[1], "-o") == 0;
+  if (!save && (argc < 3 || argc % 2 == 0)) {
+    std::fprintf(stderr, "usage: xpixel X Y [X Y ...]   or   xpixel -o FILE.ppm\n");
     return 2;
   }
   Display* d = XOpenDisplay(nullptr);
@@ -32,6 +60,11 @@ int main(int argc, char** argv) {
   const Window root = DefaultRootWindow(d);
   XWindowAttributes wa;
   XGetWindowAttributes(d, root, &wa);
+  if (save) {
+    const int rc = SaveScreen(d, root, wa, argv[2]);
+    XCloseDisplay(d);
+    return rc;
+  }
   const Visual* v = wa.visual;
   int rc = 0;
   for (int i = 1; i + 1 < argc; i += 2) {

@@ -1,0 +1,194 @@
+#!/usr/bin/env bash
+# The real window from the intro to the settings file: title-bar drags, the name entry, two options,
+# minimise, close.   window_intro_xvfb_test.sh KOLU XPIXEL
+set -uo pipefail
+
+kolu=${1:?usage: $0 KOLU XPIXEL}
+xpixel=${2:?usage: $0 KOLU XPIXEL}
+readonly DX=60 DY=40
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_common.sh"
+
+require_tools Xvfb xdotool xwininfo xprop
+start_xvfb
+start_kolu "$kolu"
+
+# ---- looking
+
+seen=()
+
+# Sets left and top, the window's place on the screen.
+where() {
+  info=$(xwininfo -id "$wid") || return 1
+  left=$(field 'Absolute upper-left X') top=$(field 'Absolute upper-left Y')
+}
+# Fills seen[] with the "R G B" of window-relative points X Y X Y ...
+look_at() {
+  local -a pts=()
+  while [ $# -ge 2 ]; do
+    pts+=($((left + $1)) $((top + $2)))
+    shift 2
+  done
+  mapfile -t seen < <("$xpixel" "${pts[@]}")
+  [ ${#seen[@]} -eq $((${#pts[@]} / 2)) ]
+}
+is_title() { [ "$1" = "$TITLE" ]; }
+is_dark() { local r g b; read -r r g b <<<"$1" && ((r + g + b < 250)); }
+is_red() { local r g b; read -r r g b <<<"$1" && ((r > 180 && g < 130 && b < 130)); }
+is_blue() { local r g b; read -r r g b <<<"$1" && ((b > 180 && r < 130)); }
+is_sand() { local r g b; read -r r g b <<<"$1" && ((r > g && g > b + 20)); }
+is_white() { local r g b; read -r r g b <<<"$1" && ((r > 240 && g > 240 && b > 240)); }
+# An option dot: grey when off, coloured when on.
+is_on() {
+  local r g b lo hi
+  read -r r g b <<<"$1" || return 1
+  lo=$((r < g ? r : g)) lo=$((lo < b ? lo : b)) hi=$((r > g ? r : g)) hi=$((hi > b ? hi : b))
+  ((hi - lo > 40))
+}
+seen_text() {
+  local i out=""
+  for i in "${!seen[@]}"; do out+=" [${seen[i]// /,}]"; done
+  echo "${out# }"
+}
+
+# Runs CHECK (a function that may set $why) until it succeeds or MS milliseconds pass.
+wait_for() {
+  local check=$2 deadline=$(($(now_ms) + $1))
+  why=""
+  until where && "$check"; do
+    alive "$kolu_pid" || { why="kolu ended; $why"; return 1; }
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+# Title bar from (200, 18), by DX, DY. The pauses let the game take the press (and read where the
+# pointer is) before the pointer moves on.
+drag_title_bar() {
+  xdotool mousemove $((left + 200)) $((top + 18)) mousedown 1 &&
+    sleep 0.2 && xdotool mousemove_relative -- $DX $DY && sleep 0.2 && xdotool mouseup 1
+}
+
+# The close picture's red and the minimise picture's blue, left of their white signs.
+pictures_shown() { look_at 409 12 382 12 && is_red "${seen[0]}" && is_blue "${seen[1]}"; }
+
+# ---- 1: a drag during the intro leaves the window where it is
+
+step=intro-drag
+# Once the logo has risen off row 636 its dark outline no longer crosses it.
+logo_row=()
+for x in $(seq 64 4 368); do logo_row+=("$x" 636); done
+intro_running() {
+  look_at 200 10 409 12 "${logo_row[@]}" || return 1
+  if ! is_title "${seen[0]}"; then why="no title bar yet: $(seen_text)"; return 1; fi
+  if ! is_title "${seen[1]}"; then why="the close picture shows already"; return 1; fi
+  local c
+  for c in "${seen[@]:2}"; do
+    if is_dark "$c"; then why="the logo has not moved"; return 1; fi
+  done
+}
+wait_for 15000 intro_running || die "the intro did not begin within 15 s ($why)"
+left0=$left top0=$top
+drag_title_bar || die "xdotool cannot drag"
+# Had the name entry come before the press was taken, the drag would have counted: a machine too
+# slow for this check, not a fault.
+if where && look_at 409 12 && is_red "${seen[0]}"; then
+  echo "NOTE: the intro ended during the drag; that drag is not judged"
+else
+  sleep 0.3
+  where || die "the window is gone"
+  [ "$left $top" = "$left0 $top0" ] ||
+    fail "a drag during the intro moved the window from ($left0, $top0) to ($left, $top)"
+fi
+
+# ---- 2: with the close picture shown the title bar drags the window
+
+step=drag
+name_entry() {
+  pictures_shown || { why="close and minimise pictures: $(seen_text)"; return 1; }
+  look_at 216 525 && is_white "${seen[0]}" || { why="the name field is $(seen_text), not white"; return 1; }
+}
+wait_for 15000 name_entry || die "no name entry within 15 s: $why"
+left0=$left top0=$top
+drag_title_bar || die "xdotool cannot drag"
+moved() { [ "$left $top" = "$((left0 + DX)) $((top0 + DY))" ]; }
+wait_for 5000 moved ||
+  fail "a drag by ($DX, $DY) from ($left0, $top0) left the window at ($left, $top), not at ($((left0 + DX)), $((top0 + DY)))"
+
+# ---- 3: a name and Return lead to the table between games
+
+step=name
+timeout 5 xdotool windowfocus --sync "$wid" || die "cannot give the window the input focus"
+xdotool type SPIELER && xdotool key Return || die "cannot type"
+# Sand where the intro's green was; of the options, "bequemer Gegner" and "52 Karten" are on.
+table_between() {
+  look_at 30 600 400 600 216 160 143 214 143 234 143 264 143 284 || return 1
+  why="margins, then dots of starker, bequemer, 104, 52: $(seen_text)"
+  is_sand "${seen[0]}" && is_sand "${seen[1]}" && is_sand "${seen[2]}" &&
+    ! is_on "${seen[3]}" && is_on "${seen[4]}" && ! is_on "${seen[5]}" && is_on "${seen[6]}"
+}
+wait_for 10000 table_between || die "no table between games within 10 s after the name ($why)"
+
+# ---- 4: the captions " 104 Karten" and " starker Gegner" switch their options on
+
+step=options
+xdotool mousemove $((left + 175)) $((top + 263)) click 1 mousemove $((left + 175)) $((top + 213)) click 1 ||
+  die "cannot click"
+options_switched() {
+  look_at 143 214 143 234 143 264 143 284 || return 1
+  why="dots of starker, bequemer, 104, 52: $(seen_text)"
+  is_on "${seen[0]}" && ! is_on "${seen[1]}" && is_on "${seen[2]}" && ! is_on "${seen[3]}"
+}
+wait_for 5000 options_switched || fail "the clicked captions did not switch their options within 5 s ($why)"
+
+# ---- 5: minimise
+
+step=minimise
+# A pressed picture sits 1 px lower right: its left edge at x 373 gives way to the bar.
+mini_pressed() { look_at 373 18 && is_title "${seen[0]}"; }
+mini_released() { look_at 373 18 && ! is_title "${seen[0]}"; }
+xdotool mousemove $((left + 385)) $((top + 18)) mousedown 1 || die "cannot press"
+wait_for 5000 mini_pressed || fail "the minimise picture did not go down within 5 s (x 373: $(seen_text))"
+xdotool mouseup 1 || die "cannot release"
+wait_for 5000 mini_released || fail "the minimise picture did not come up within 5 s"
+sleep 0.5
+alive "$kolu_pid" || die "kolu ended after the minimise"
+where || die "the window is gone after the minimise"
+state=$(sed -n 's/^ *Map State: *//p' <<<"$info")
+echo "after the minimise the window is $state at ($left, $top); WM_STATE: $(xprop -id "$wid" WM_STATE | sed 's/^WM_STATE[^:]*: *//')"
+if [ "$state" != IsViewable ]; then
+  # Something iconified it after all: show it again to go on.
+  timeout 5 xdotool windowmap --sync "$wid" || die "cannot show the window again"
+fi
+
+# ---- 6: the close picture ends the program
+
+step=close
+close_pressed() { look_at 400 18 && is_title "${seen[0]}"; }
+xdotool mousemove $((left + 412)) $((top + 18)) mousedown 1 || die "cannot press"
+# The game still answers: the picture goes down.
+wait_for 5000 close_pressed || die "the close picture did not go down within 5 s (x 400: $(seen_text))"
+start=$(now_ms)
+xdotool mouseup 1 || die "cannot release"
+while alive "$kolu_pid" && [ $(($(now_ms) - start)) -lt 3000 ]; do sleep 0.02; done
+alive "$kolu_pid" && die "kolu still runs 3 s after the close picture was released"
+wait "$kolu_pid"
+rc=$?
+kolu_pid=""
+[ "$rc" -eq 0 ] || fail "kolu ended with exit code $rc after the close picture"
+echo "kolu ended $(($(now_ms) - start)) ms after the close picture was released"
+
+# ---- 7: the settings file beside the copied program
+
+screen_up=""  # nothing left to see on it
+ini="$tmp/kluini.mrk"
+if [ ! -f "$ini" ]; then
+  fail "no kluini.mrk beside the program"
+else
+  before=$failures
+  for line in "[setup]" ral=1 r50=1 ri1=1 ri2=0; do
+    grep -qxF "$line" "$ini" || fail "kluini.mrk lacks the line $line"
+  done
+  [ "$failures" -eq "$before" ] || sed 's/^/kluini.mrk: /' "$ini"
+fi
+
+finish

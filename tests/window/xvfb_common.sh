@@ -1,0 +1,102 @@
+# Shared by the real-window tests (sourced): a virtual X server of their own, a copy of the game in a
+# temp folder, failures with the game's log and a screenshot, and the clean-up.
+# Needs $xpixel; the caller sets $step to name the screenshot a failure saves.
+
+# shellcheck shell=bash
+readonly SW=1280 SH=1024
+readonly TITLE="128 64 64"
+
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIP: $tool is not installed"
+      exit 77
+    fi
+  done
+}
+
+tmp=$(mktemp -d)
+xvfb_pid="" kolu_pid=""
+cleanup() {
+  [ -n "$kolu_pid" ] && kill -KILL "$kolu_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# The screen as it was at a failure, one picture per step, beside where the test runs (the temp
+# folder goes at the end).
+step="" shot_step="-" screen_up=""
+shoot() {
+  [ "$step" = "$shot_step" ] && return
+  shot_step=$step
+  [ -n "$screen_up" ] || return
+  local file
+  file="$PWD/$(basename "$0" .sh)${step:+-$step}-$$.ppm"
+  "$xpixel" -o "$file" && echo "screenshot: $file"
+}
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+  shoot
+}
+die() {
+  echo "FAIL: $*"
+  shoot
+  [ -s "$tmp/kolu.log" ] && sed 's/^/kolu: /' "$tmp/kolu.log"
+  exit 1
+}
+# Ends the test: PASS, or the game's log after the failures already told.
+finish() {
+  if [ "$failures" -gt 0 ]; then
+    [ -s "$tmp/kolu.log" ] && sed 's/^/kolu: /' "$tmp/kolu.log"
+    exit 1
+  fi
+  echo "PASS"
+  exit 0
+}
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# Running: neither gone (the shell reaps its children by itself) nor a zombie not yet reaped.
+alive() {
+  local state
+  read -r _ _ state _ 2>/dev/null <"/proc/$1/stat" && [ "$state" != Z ]
+}
+
+# The server picks a free display itself and names it once it accepts clients, so tests running
+# side by side never race for a number. Without -noreset it would forget the atoms below whenever
+# the last client disconnects.
+start_xvfb() {
+  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 ${SW}x${SH}x24 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+  xvfb_pid=$!
+  local deadline=$(($(now_ms) + 10000))
+  until [ -s "$tmp/display" ]; do
+    alive "$xvfb_pid" || { cat "$tmp/xvfb.log"; die "Xvfb did not start"; }
+    [ "$(now_ms)" -lt "$deadline" ] || die "Xvfb did not name its display within 10 s"
+    sleep 0.05
+  done
+  export DISPLAY=":$(head -n1 "$tmp/display")"
+  unset XAUTHORITY WAYLAND_DISPLAY
+  export SDL_VIDEODRIVER=x11
+  screen_up=1
+
+  # A window manager would have made the decoration hint's name known; SDL only sets hints it can name.
+  xprop -root -f _MOTIF_WM_HINTS 32c -set _MOTIF_WM_HINTS 0 && xprop -root -remove _MOTIF_WM_HINTS ||
+    die "cannot prepare the X server"
+}
+
+# A copy in a directory of its own: no settings file from an earlier run, none left behind.
+# Sets kolu_pid and wid.
+start_kolu() {
+  cp "$1" "$tmp/kolu" || die "cannot copy $1"
+  "$tmp/kolu" >"$tmp/kolu.log" 2>&1 &
+  kolu_pid=$!
+  wid=$(timeout 15 xdotool search --sync --onlyvisible --limit 1 --name '^KOLU')
+  [ -n "$wid" ] || die "no visible window named KOLU within 15 s"
+}
+
+# xwininfo's figure NAME from $info.
+field() { sed -n "s/^ *$1: *\(-\?[0-9]*\).*/\1/p" <<<"$info"; }
