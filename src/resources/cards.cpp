@@ -142,7 +142,7 @@ void Dot(cairo_t* cr, double x, double y, double r) {
   cairo_arc(cr, x, y, r, 0, 2 * M_PI);
 }
 
-// Shoulders and robe from the neck at neckY down past the frame.
+// Shoulders and robe from the neck at neckY down past the frame, with a light hem.
 void Robe(const Court& c, double neckY, double shoulders) {
   cairo_t* cr = c.cr;
   const double x = kMid, bottom = kFrameY + kFrameH + 2;
@@ -158,7 +158,7 @@ void Robe(const Court& c, double neckY, double shoulders) {
   Fill(cr, c.shade);
 }
 
-// Sleeves in the lighter colour from both shoulders to hands at (x +- spread, y).
+// Sleeves in the lighter colour from both shoulders to the hands, `left` and `right` of the middle at height y.
 void Arms(const Court& c, double neckY, double shoulders, double left, double right, double y) {
   cairo_t* cr = c.cr;
   for (auto [s, hand] : {std::array{-1.0, left}, {1.0, right}}) {
@@ -280,7 +280,7 @@ void Queen(const Court& c) {
   Fill(cr, c.ink);
   Head(c, 32);
   Eyes(c, 31.4);
-  // Red-lipped smile would need another colour: a short stroke of the suit colour instead.
+  // A small closed smile.
   cairo_move_to(cr, x - 1.3, 35.2);
   cairo_curve_to(cr, x - 0.5, 35.9, x + 0.5, 35.9, x + 1.3, 35.2);
   SetColor(cr, c.ink);

@@ -117,6 +117,19 @@ void DrawIcon(cairo_t* cr, int size) {
   SetColor(cr, kGreenEdge);
   cairo_set_line_width(cr, l.edge);
   cairo_stroke(cr);
+  if (l.shadow) {
+    // A sheen over the upper half of the square.
+    cairo_save(cr);
+    RoundedRect(cr, l.margin + l.edge, l.margin + l.edge, side - 2 * l.edge, side - 2 * l.edge, l.radius - l.edge / 2);
+    cairo_clip(cr);
+    cairo_pattern_t* sheen = cairo_pattern_create_linear(0, l.margin, 0, size * 0.55);
+    cairo_pattern_add_color_stop_rgba(sheen, 0, 1, 1, 1, 0.35);
+    cairo_pattern_add_color_stop_rgba(sheen, 1, 1, 1, 1, 0);
+    cairo_set_source(cr, sheen);
+    cairo_paint(cr);
+    cairo_pattern_destroy(sheen);
+    cairo_restore(cr);
+  }
 
   const double cx = size / 2.0;
   if (l.shadow) {
