@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
 # The CPU the real game burns while it waits for the player, on a virtual X server of its own.
-#   idle_cpu.sh KOLU [SECONDS]   (default 10 s, measured once the fade-in and the intro are over)
+#   idle_cpu.sh [--table] KOLU [SECONDS]
+# Without --table: at the name entry, once the fade-in and the intro are over (default 10 s).
+# With --table: a name typed and Enter pressed, on the table between games (default 30 s).
 # Prints utime+stime from /proc/PID/stat (clock ticks) and, finer, the threads' schedstat run time.
 set -uo pipefail
 
-kolu=${1:?usage: $0 KOLU [SECONDS]}
-seconds=${2:-10}
+table=""
+if [ "${1:-}" = --table ]; then
+  table=1
+  shift
+fi
+kolu=${1:?usage: $0 [--table] KOLU [SECONDS]}
+seconds=${2:-$([ -n "$table" ] && echo 30 || echo 10)}
 readonly SETTLE=3  # the fade-in (1.1 s), the pause after it (0.6 s) and the logo's slide (under 1 s)
+readonly GOAL=0.001  # CPU / wall on the table between games
 
 tmp=$(mktemp -d)
 xvfb_pid="" kolu_pid=""
@@ -64,6 +72,14 @@ cp "$kolu" "$tmp/kolu" || die "cannot copy $kolu"
 kolu_pid=$!
 wid=$(timeout 15 xdotool search --sync --onlyvisible --limit 1 --name '^KOLU') || die "no window within 15 s"
 sleep "$SETTLE"
+where="at the name entry"
+if [ -n "$table" ]; then
+  # The name field has the focus once the logo has slid up; Enter turns the window into the table.
+  timeout 5 xdotool windowfocus --sync "$wid" || die "cannot focus the window"
+  xdotool type --delay 20 tester && xdotool key Return || die "cannot type the name"
+  sleep 1
+  where="on the table between games"
+fi
 
 hz=$(getconf CLK_TCK)
 ticks0=$(cpu_ticks "$kolu_pid") ns0=$(cpu_ns "$kolu_pid") wall0=$(now_ns)
@@ -71,11 +87,15 @@ sleep "$seconds"
 ticks1=$(cpu_ticks "$kolu_pid") ns1=$(cpu_ns "$kolu_pid") wall1=$(now_ns)
 [ -n "$ticks1" ] || die "kolu ended while idle"
 
-awk -v t="$((ticks1 - ticks0))" -v hz="$hz" -v ns="$((ns1 - ns0))" -v wall="$((wall1 - wall0))" -v th="$(ls /proc/"$kolu_pid"/task | wc -l)" 'BEGIN {
+echo "machine: $(nproc) cores (nproc), $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1)"
+awk -v t="$((ticks1 - ticks0))" -v hz="$hz" -v ns="$((ns1 - ns0))" -v wall="$((wall1 - wall0))" \
+    -v th="$(ls /proc/"$kolu_pid"/task | wc -l)" -v where="$where" -v goal="$GOAL" 'BEGIN {
   w = wall / 1e9
-  printf "idle %.2f s, %d threads\n", w, th
+  printf "idle %s: %.2f s, %d threads\n", where, w, th
   printf "  /proc/PID/stat utime+stime: %d ticks = %.3f s = %.3f %% of one core\n", t, t / hz, 100 * t / hz / w
   printf "  schedstat run time:         %.1f ms = %.3f %% of one core\n", ns / 1e6, 100 * ns / 1e9 / w
+  r = ns / 1e9 / w
+  printf "  CPU / wall = %.6f   goal <= %s: %s\n", r, goal, r <= goal ? "PASS" : "FAIL"
 }'
 
 timeout 5 xdotool windowfocus --sync "$wid" && xdotool key Escape

@@ -199,8 +199,48 @@ void TXButton::DrawButton(TCanvas& c, const DrawState& s) {
     if (!f || f->HoverControl() != this) FDrin = FCapt = false;
   }
   if (!Fdis) FBm.Canvas().Font.SetColor(Font().Color());
-  zeichnebutton();
-  c.Draw(0, 0, FBm, false);
+  // Composing the picture costs far more than copying it, and most paints find the look unchanged.
+  Look now = CurrentLook();
+  if (!lookValid_[shown_] || looks_[shown_] != now) {
+    const std::size_t other = 1 - shown_;
+    if (!lookValid_[other] || looks_[other] != now) {
+      zeichnebutton();
+      pictures_[other].Assign(FBm);
+      looks_[other] = std::move(now);
+      lookValid_[other] = true;
+    }
+    shown_ = other;
+  }
+  c.Draw(0, 0, pictures_[shown_], false);
+}
+
+TXButton::Look TXButton::CurrentLook() const {
+  Look k;
+  k.w = Width();
+  k.h = Height();
+  k.drct = FDrct;
+  k.caption = Caption();
+  k.dis = Fdis;
+  k.down = Fdown;
+  k.capt = FCapt;
+  k.merk = FMerk;
+  k.crect = FCRect;
+  k.foc = Ffoc;
+  k.def = Fdef;
+  k.frect = FFRect;
+  k.tm = FTM;
+  k.c1 = FCol1;
+  k.c2 = FCol2;
+  k.c3 = FCol3;
+  k.frames = {FRh, FRd, FRm, FRCh, FRCd, FRCm};
+  k.back = Color();
+  const TFont& f = const_cast<TBitmap&>(FBm).Canvas().Font;
+  k.fontName = f.Name();
+  k.fontHeight = f.Height();
+  k.fontOrientation = f.Orientation();
+  k.fontStyle = f.Style();
+  k.fontColor = f.Color();
+  return k;
 }
 
 // ---- setters

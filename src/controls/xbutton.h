@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "platform/controls.h"
 
@@ -103,6 +104,28 @@ private:
 
   // drawing
   void zeichnebutton();
+  // Everything zeichnebutton's picture depends on: while it stays the same, FBm is still right.
+  struct Look {
+    int w = 0, h = 0;
+    TXDirection drct = xbtnHorizontal;
+    std::string caption;
+    bool dis = false, down = false, capt = false, merk = false, crect = false, foc = false, def = false,
+         frect = false, tm = false;
+    TXArray c1{}, c2{}, c3{};
+    std::array<TColor, 6> frames{};
+    TColor back = 0;
+    std::string fontName;
+    int fontHeight = 0, fontOrientation = 0;
+    TFontStyles fontStyle = 0;
+    TColor fontColor = 0;
+    bool operator==(const Look&) const = default;
+  };
+  Look CurrentLook() const;
+  // The last two looks drawn: enabling and disabling between moves alternates between them.
+  std::array<Look, 2> looks_{};
+  std::array<bool, 2> lookValid_{};
+  std::array<TBitmap, 2> pictures_;
+  std::size_t shown_ = 0;
 
   TBitmap FBm;
   TXShading FShd = xbtnGray;

@@ -59,6 +59,13 @@ public:
   // Blocks until an event is pending or timeoutMs has passed (rounded up, never early);
   // the event stays queued for Poll. Returns true when an event is pending.
   virtual bool WaitEvent(std::int64_t timeoutMs) = 0;
+  // The same until Now() has reached deadlineMs. A deadline on the clock itself ends the wait as the
+  // millisecond begins; a timeout counted from the middle of one would end up to a millisecond later,
+  // and waits run back to back would add that up.
+  virtual bool WaitEventUntil(std::uint64_t deadlineMs) {
+    const std::uint64_t now = Now();
+    return WaitEvent(deadlineMs > now ? std::int64_t(deadlineMs - now) : 0);
+  }
 
   // The window: created hidden with a fixed client size.
   virtual void CreateWindow(int width, int height) = 0;
@@ -74,6 +81,9 @@ public:
 
   // Copies the given rectangles of the client-size frame (0xAARRGGBB, stride = width) to the window.
   virtual void Present(const std::uint32_t* pixels, int width, int height, const std::vector<TRect>& rects) = 0;
+  // Whether anything looks at the frames. When nothing does (a robot on the virtual clock), the form
+  // composes and presents none, and composes the whole frame again once something does.
+  virtual bool ShowsFrames() { return true; }
 
   // The pointer, in screen pixels.
   virtual TPoint GlobalPointer() = 0;

@@ -151,11 +151,14 @@ TForm* TControl::ParentForm() const {
   return const_cast<TForm*>(dynamic_cast<const TForm*>(c));
 }
 
-void TControl::Invalidate() {
+void TControl::Invalidate() { InvalidateArea(ClientRect()); }
+
+void TControl::InvalidateArea(const TRect& area) {
   TForm* f = ParentForm();
   if (!f || !Showing()) return;
   TPoint o = FormOrigin();
-  TRect r = Bounds(o.x, o.y, width_, height_);
+  TRect r = area.Intersect(ClientRect()).Offset(o.x, o.y);
+  if (r.Empty()) return;
   // Only what the parents let show.
   for (const TControl* c = parent_; c && c->parent_; c = c->parent_) {
     TPoint po = c->FormOrigin();
@@ -396,6 +399,7 @@ TImage::TImage(TComponent* owner) : TGraphicControl(owner) {
 }
 
 TCanvas& TImage::Canvas() {
+  Load();
   if (picture_.Empty()) picture_.SetSize(Width(), Height());
   return picture_.Canvas();
 }
@@ -405,14 +409,29 @@ void TImage::PictureChanged() {
       (picture_.Width() != lastW_ || picture_.Height() != lastH_ || Width() != picture_.Width() ||
        Height() != picture_.Height()))
     SetBounds(Left(), Top(), picture_.Width(), picture_.Height());
+  const bool sameSize = picture_.Width() == lastW_ && picture_.Height() == lastH_;
   lastW_ = picture_.Width();
   lastH_ = picture_.Height();
-  Invalidate();
+  // Drawing on the picture changes only what it drew on, unless it moved the colour that transparency
+  // leaves out (the bottom-left pixel) or the picture is stretched.
+  const TRect& changed = picture_.LastChange();
+  const bool keyTouched = (transparent_ || picture_.Transparent()) && changed.Contains(0, picture_.Height() - 1);
+  if (sameSize && !stretch_ && !keyTouched)
+    InvalidateArea(changed);
+  else
+    Invalidate();
+}
+
+TRect TImage::OpaqueArea() const {
+  // Drawn without a transparent colour, every pixel of the picture is set.
+  if (loader_ || stretch_ || transparent_ || picture_.Transparent()) return {};
+  return ClientRect().Intersect({0, 0, picture_.Width(), picture_.Height()});
 }
 
 void TImage::SetAutoSize(bool v) {
   if (v == autoSize_) return;
   autoSize_ = v;
+  if (v) Load();
   if (v && !picture_.Empty()) SetBounds(Left(), Top(), picture_.Width(), picture_.Height());
 }
 
@@ -429,6 +448,7 @@ void TImage::SetTransparent(bool v) {
 }
 
 void TImage::Paint(TCanvas& c) {
+  Load();
   if (picture_.Empty()) return;
   bool t = transparent_ || picture_.Transparent();
   if (stretch_)

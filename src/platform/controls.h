@@ -107,6 +107,8 @@ public:
   void BringToFront();
   void SendToBack();
   void Invalidate();
+  // Only `r` of the control's client area needs painting again.
+  void InvalidateArea(const TRect& r);
   void Repaint();  // paints now
   TPoint ClientToScreen(TPoint p) const;
   TPoint ScreenToClient(TPoint p) const;
@@ -132,6 +134,9 @@ public:
   virtual void Click();
 
   virtual void Paint(TCanvas&) {}
+  // The part of the client area that Paint covers with opaque pixels whatever lies beneath: the form
+  // need not paint what is below it there.
+  virtual TRect OpaqueArea() const { return {}; }
 
 protected:
   virtual void Resize() {}
@@ -234,7 +239,13 @@ private:
 class TImage : public TGraphicControl {
 public:
   explicit TImage(TComponent* owner);
-  TBitmap& Picture() { return picture_; }
+  TBitmap& Picture() {
+    Load();
+    return picture_;
+  }
+  // The picture comes from `load` the first time it is needed (painted, read or drawn on): a picture
+  // not shown yet costs nothing while the window starts.
+  void SetPictureLoader(std::function<void(TBitmap&)> load) { loader_ = std::move(load); }
   // The picture's canvas; an empty picture first gets the control's size.
   TCanvas& Canvas();
   bool AutoSize() const { return autoSize_; }
@@ -245,9 +256,17 @@ public:
   void SetTransparent(bool v);
 
   void Paint(TCanvas& c) override;
+  TRect OpaqueArea() const override;
 
 private:
   void PictureChanged();
+  void Load() {
+    if (!loader_) return;
+    auto load = std::move(loader_);
+    loader_ = nullptr;
+    load(picture_);
+  }
+  std::function<void(TBitmap&)> loader_;
   TBitmap picture_;
   bool autoSize_ = false, stretch_ = false, transparent_ = false;
   int lastW_ = 0, lastH_ = 0;

@@ -145,36 +145,65 @@ void TForm::PaintDirty() {
     mapped_ = true;
     dirty_.assign(1, ClientRect());
   }
+  if (!b.ShowsFrames()) {
+    dirty_.clear();
+    stale_ = true;
+    return;
+  }
+  if (stale_) {
+    dirty_.assign(1, ClientRect());
+    stale_ = false;
+  }
   std::vector<TRect> rects;
   rects.swap(dirty_);
   for (auto& r : rects) Compose(r);
   b.Present(frame_.Pixels(), frame_.Width(), frame_.Height(), rects);
 }
 
-void TForm::Compose(const TRect& r) {
-  Surface s{const_cast<std::uint32_t*>(frame_.Pixels()), frame_.Width(), frame_.Height(), frame_.Width()};
-  TCanvas c(s, {0, 0}, r);
-  PaintWindow(c);
-  PaintTree(this, {0, 0}, r);
-}
+void TForm::Compose(const TRect& r) { PaintTree(this, {0, 0}, r); }
 
 void TForm::PaintTree(TWinControl* w, TPoint origin, const TRect& clip) {
   Surface s{const_cast<std::uint32_t*>(frame_.Pixels()), frame_.Width(), frame_.Height(), frame_.Width()};
-  for (int pass = 0; pass < 2; ++pass) {
-    for (int i = 0; i < w->ControlCount(); ++i) {
-      TControl* c = w->Controls(i);
-      if (!c->Visible() || c->IsWinControl() != (pass == 1)) continue;
-      TPoint o{origin.x + c->Left(), origin.y + c->Top()};
-      TRect r = Bounds(o.x, o.y, c->Width(), c->Height()).Intersect(clip);
-      if (r.Empty()) continue;
-      TCanvas cv(s, o, r);
-      if (pass == 0) {
-        c->Paint(cv);
-      } else {
-        auto* wc = static_cast<TWinControl*>(c);
-        wc->PaintWindow(cv);
-        PaintTree(wc, o, r);
-      }
+  // Graphic controls paint first, then window controls, each in stacking order; only those the clip meets.
+  struct Part {
+    TControl* c;
+    TPoint o;
+    TRect r;
+  };
+  std::vector<Part> parts, wins;
+  for (int i = 0; i < w->ControlCount(); ++i) {
+    TControl* c = w->Controls(i);
+    if (!c->Visible()) continue;
+    TPoint o{origin.x + c->Left(), origin.y + c->Top()};
+    TRect r = Bounds(o.x, o.y, c->Width(), c->Height()).Intersect(clip);
+    if (r.Empty()) continue;
+    (c->IsWinControl() ? wins : parts).push_back({c, o, r});
+  }
+  const std::size_t graphic = parts.size();
+  parts.insert(parts.end(), wins.begin(), wins.end());
+  // What lies beneath the topmost part that covers the clip with opaque pixels (the table's picture,
+  // say) would not show.
+  std::size_t from = 0;
+  bool covered = false;
+  for (std::size_t i = parts.size(); i-- > 0;) {
+    const TRect o = parts[i].c->OpaqueArea().Offset(parts[i].o.x, parts[i].o.y);
+    if (!o.Empty() && o.Left <= clip.Left && o.Top <= clip.Top && o.Right >= clip.Right && o.Bottom >= clip.Bottom) {
+      from = i;
+      covered = true;
+      break;
+    }
+  }
+  if (!covered) {
+    TCanvas cv(s, origin, clip);
+    w->PaintWindow(cv);
+  }
+  for (std::size_t i = from; i < parts.size(); ++i) {
+    const Part& p = parts[i];
+    if (i < graphic) {
+      TCanvas cv(s, p.o, p.r);
+      p.c->Paint(cv);
+    } else {
+      PaintTree(static_cast<TWinControl*>(p.c), p.o, p.r);
     }
   }
 }
@@ -233,9 +262,14 @@ void TForm::Forget(TControl* c, bool destroyed) {
   };
   if (within(hover_)) hover_ = nullptr;
   if (within(active_)) SetActiveControl(nullptr);
-  if (destroyed && within(capture_)) {
-    capture_ = nullptr;
-    if (Application) Application->Backend().CapturePointer(false);
+  if (within(capture_)) {
+    if (destroyed) {
+      capture_ = nullptr;
+      if (Application) Application->Backend().CapturePointer(false);
+    } else {
+      // Out of reach means out of reach also for a press it still holds with another button.
+      ReleaseCapture();
+    }
   }
 }
 
@@ -379,34 +413,38 @@ void TApplication::ProcessMessages() {
   if (mainForm_) mainForm_->PaintDirty();
 }
 
-void TApplication::Block(std::int64_t timeout) {
+void TApplication::Block(std::uint64_t deadline) {
   ++blockingWaits_;
-  backend_->WaitEvent(timeout);
+  if (deadline == kNoDeadline)
+    backend_->WaitEvent(plat::kWaitForever);
+  else
+    backend_->WaitEventUntil(deadline);
 }
 
 namespace {
-std::int64_t UntilNextTimer(const std::vector<TTimer*>& timers, std::uint64_t now) {
-  std::int64_t t = plat::kWaitForever;
+// The earliest due time of a timer that can fire, on the backend's clock.
+std::uint64_t NextTimerDue(const std::vector<TTimer*>& timers) {
+  std::uint64_t due = TApplication::kNoDeadline;
   for (TTimer* tm : timers) {
     if (!tm->Active() || tm->Firing()) continue;  // a busy timer waking the wait would only spin it
-    std::int64_t d = tm->Due() > now ? std::int64_t(tm->Due() - now) : 0;
-    if (t < 0 || d < t) t = d;
+    due = std::min(due, tm->Due());
   }
-  return t;
+  return due;
 }
 }  // namespace
 
 void TApplication::WaitMessage() {
   if (terminated_) return;
-  Block(UntilNextTimer(timers_, backend_->Now()));
+  Block(NextTimerDue(timers_));
 }
 
 void TApplication::WaitMessageUntil(std::uint32_t deadlineTick) {
   if (terminated_) return;
-  std::int32_t rest = std::int32_t(deadlineTick - GetTickCount());
+  const std::uint64_t now = backend_->Now();
+  // The tick counter is the clock's low 32 bits.
+  const std::int32_t rest = std::int32_t(deadlineTick - std::uint32_t(now));
   if (rest <= 0) return;
-  std::int64_t t = UntilNextTimer(timers_, backend_->Now());
-  Block(t < 0 ? rest : std::min<std::int64_t>(t, rest));
+  Block(std::min(NextTimerDue(timers_), now + std::uint64_t(rest)));
 }
 
 void TApplication::Minimize() {

@@ -55,7 +55,7 @@ public:
   void InvalidateRect(const TRect& r);
   void PaintDirty();
   bool HasDirty() const { return !dirty_.empty(); }
-  // The composed frame (the window's pixels), for tools and tests.
+  // The composed frame (the window's pixels), for tools and tests; stale while the backend shows none.
   const TBitmap& Frame() const { return frame_; }
 
   // Input, as the application delivers it.
@@ -84,6 +84,7 @@ private:
   std::string caption_;
   int alpha_ = 255;
   bool shown_ = false, mapped_ = false, destroyed_ = false;
+  bool stale_ = false;  // frames went uncomposed while the backend showed none
   TWinControl* active_ = nullptr;
   TControl* capture_ = nullptr;
   TControl* hover_ = nullptr;
@@ -157,8 +158,11 @@ public:
 
   std::uint64_t BlockingWaits() const { return blockingWaits_; }
 
+  static constexpr std::uint64_t kNoDeadline = UINT64_MAX;
+
 private:
-  void Block(std::int64_t timeout);
+  // Until an event comes or the backend's clock reaches `deadline`.
+  void Block(std::uint64_t deadline);
   void DestroyMainForm();
   std::unique_ptr<plat::Backend> backend_;
   TForm* mainForm_ = nullptr;

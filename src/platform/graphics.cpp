@@ -107,7 +107,7 @@ void TCanvas::FillWithBrush(const TRect& r) {
 
 void TCanvas::FillRect(const TRect& r) {
   FillWithBrush(r);
-  Changed();
+  ChangedAt(r);
 }
 
 void TCanvas::Plot(int x, int y) {
@@ -137,7 +137,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
       }
     }
   }
-  Changed();
+  ChangedAt({oL, oT, oR, oB});
 }
 
 namespace {
@@ -171,12 +171,16 @@ void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int w, int h) {
       }
     }
   }
-  Changed();
+  ChangedAt({x1, y1, x2, y2});
 }
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) { RoundRect(x1, y1, x2, y2, x2 - x1, y2 - y1); }
 
 void TCanvas::LineTo(int x, int y) {
+  // The pen's dots reach half its width beyond the line's ends.
+  const int pw = std::max(1, Pen.Width);
+  const TRect touched{std::min(x, penPos_.x) - pw, std::min(y, penPos_.y) - pw, std::max(x, penPos_.x) + pw + 1,
+                      std::max(y, penPos_.y) + pw + 1};
   if (Pen.Style != psClear) {
     int x0 = penPos_.x, y0 = penPos_.y;
     int dx = std::abs(x - x0), sx = x0 < x ? 1 : -1;
@@ -196,7 +200,7 @@ void TCanvas::LineTo(int x, int y) {
     }
   }
   penPos_ = {x, y};
-  Changed();
+  ChangedAt(touched);
 }
 
 TColor TCanvas::Pixel(int x, int y) const {
@@ -207,7 +211,7 @@ TColor TCanvas::Pixel(int x, int y) const {
 
 void TCanvas::SetPixel(int x, int y, TColor c) {
   Blend(x, y, ColorToPixel(c));
-  Changed();
+  ChangedAt({x, y, x + 1, y + 1});
 }
 
 // ---- canvas text
@@ -306,7 +310,7 @@ void TCanvas::Draw(int x, int y, const TBitmap& bm) { Draw(x, y, bm, bm.Transpar
 
 void TCanvas::Draw(int x, int y, const TBitmap& bm, bool transparent) {
   Blit(Bounds(x, y, bm.Width(), bm.Height()), bm, false, transparent);
-  Changed();
+  ChangedAt(Bounds(x, y, bm.Width(), bm.Height()));
 }
 
 void TCanvas::StretchDraw(const TRect& r, const TBitmap& bm) { StretchDraw(r, bm, bm.Transparent()); }
@@ -314,12 +318,12 @@ void TCanvas::StretchDraw(const TRect& r, const TBitmap& bm) { StretchDraw(r, bm
 void TCanvas::StretchDraw(const TRect& r, const TBitmap& bm, bool transparent) {
   bool same = r.Width() == bm.Width() && r.Height() == bm.Height();
   Blit(r, bm, !same, transparent);
-  Changed();
+  ChangedAt(r);
 }
 
 // ---- bitmap
 
-TBitmap::TBitmap() { canvas_.OnChange = [this] { Changed(); }; }
+TBitmap::TBitmap() { canvas_.OnChange = [this] { Changed(canvas_.LastChange()); }; }
 
 TBitmap::TBitmap(int width, int height) : TBitmap() { SetSize(width, height); }
 

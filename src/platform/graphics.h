@@ -112,11 +112,17 @@ public:
 
   // Called after every drawing operation (an image repaints its control).
   std::function<void()> OnChange;
+  // What the last drawing operation may have touched, in surface coordinates.
+  const TRect& LastChange() const { return change_; }
 
 private:
-  void Changed() {
+  void Changed() { Changed(clip_); }
+  // `r` in surface coordinates; what lies outside the clip cannot have changed.
+  void Changed(const TRect& r) {
+    change_ = r.Intersect(clip_);
     if (OnChange) OnChange();
   }
+  void ChangedAt(const TRect& canvasRect) { Changed(canvasRect.Offset(origin_.x, origin_.y)); }
   void Blend(int x, int y, std::uint32_t px);  // canvas coordinates, clipped
   void Span(int x1, int x2, int y, std::uint32_t px);  // [x1, x2), canvas coordinates, clipped
   void FillWithBrush(const TRect& r);  // canvas coordinates
@@ -127,6 +133,7 @@ private:
   Surface surface_;
   TPoint origin_;
   TRect clip_;  // surface coordinates
+  TRect change_;
   TPoint penPos_;
   int locks_ = 0;
 };
@@ -160,13 +167,18 @@ public:
   std::uint32_t PixelAt(int x, int y) const { return pixels_[std::size_t(y) * width_ + x]; }
 
   std::function<void()> OnChange;
+  // What the last change may have touched: the whole bitmap, or what its canvas drew on.
+  const TRect& LastChange() const { return change_; }
 
 private:
   void Rebind();
-  void Changed() {
+  void Changed() { Changed({0, 0, width_, height_}); }
+  void Changed(const TRect& r) {
+    change_ = r;
     if (OnChange) OnChange();
   }
   int width_ = 0, height_ = 0;
+  TRect change_;
   bool transparent_ = false;
   std::vector<std::uint32_t> pixels_;
   TCanvas canvas_;

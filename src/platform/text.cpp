@@ -110,7 +110,7 @@ void BlitUpward(std::uint32_t* pixels, int stride, const Area& a, long long cx, 
 
 struct TextEngine::Impl {
   FT_Library lib = nullptr;
-  FcConfig* fc = nullptr;  // our own, so that it can be freed at exit
+  FcConfig* fc = nullptr;  // a reference to the process's configuration, dropped at exit
   bool closed = false;
   TextStats stats;
   // (file, index, height) -> face; a null entry remembers a file that would not open.
@@ -129,7 +129,8 @@ struct TextEngine::Impl {
     // Pin the interpreter so FREETYPE_PROPERTIES in the environment cannot move the layout.
     FT_UInt version = TT_INTERPRETER_VERSION_40;
     FT_Property_Set(lib, "truetype", "interpreter-version", &version);
-    fc = FcInitLoadConfigAndFonts();
+    // The one cairo's pictures use too: fontconfig reads its files and scans the fonts once, not twice.
+    fc = FcConfigReference(nullptr);
   }
 
   ~Impl() { Close(); }

@@ -42,7 +42,8 @@ void TForm1::CreateControls() {
     c->SetName(name);
     c->SetParent(this);
     c->SetBounds(l, t, w, h);
-    if (picture) LoadBitmap(c->Picture(), picture);
+    // Drawn when first needed: the first frame waits only for the pictures it shows.
+    if (picture) c->SetPictureLoader([name = std::string(picture)](TBitmap& b) { LoadBitmap(b, name); });
     c->SetTransparent(transparent);
     c->SetVisible(visible);
     return c;

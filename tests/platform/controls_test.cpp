@@ -315,6 +315,49 @@ TEST_F(LayerInputTest, FreeingAParentLeavesTheFormNoReferenceToItsChildren) {
   EXPECT_EQ(form->HoverControl(), form);
 }
 
+// A press held with another button must not go on feeding a control that was hidden or disabled since:
+// a hidden name field took the focus and the Enter key, a hidden OK button still clicked.
+TEST_F(LayerInputTest, AControlHiddenOrDisabledWhileHeldTakesNoMoreInput) {
+  struct Case {
+    const char* name;
+    bool edit;  // the held control: the edit, else the button
+    std::function<void(TPanel*, TWinControl*)> change;
+  };
+  const Case cases[] = {
+      {"button hidden", false, [](TPanel*, TWinControl* c) { c->Hide(); }},
+      {"button disabled", false, [](TPanel*, TWinControl* c) { c->SetEnabled(false); }},
+      {"button's parent hidden", false, [](TPanel* p, TWinControl*) { p->Hide(); }},
+      {"edit hidden", true, [](TPanel*, TWinControl* c) { c->Hide(); }},
+      {"edit disabled", true, [](TPanel*, TWinControl* c) { c->SetEnabled(false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPanel* panel = Add<TPanel>(form, 10, 10, 150, 100);
+    TButton* button = Add<TButton>(panel, 10, 10, 60, 24);
+    TEdit* edit = Add<TEdit>(panel, 10, 50, 100, 24);
+    TWinControl* held = c.edit ? static_cast<TWinControl*>(edit) : button;
+    int clicks = 0, keys = 0;
+    button->OnClick = [&](TObject*) { ++clicks; };
+    edit->OnKeyPress = [&](TObject*, TChar&) { ++keys; };
+    hb->MoveToClient(10 + held->Left() + 5, 10 + held->Top() + 5);
+    hb->Press(mbMiddle);
+    Drain();
+    ASSERT_EQ(form->CaptureControl(), held);
+    c.change(panel, held);
+    EXPECT_EQ(form->CaptureControl(), nullptr);
+    EXPECT_FALSE(hb->Captured());
+    hb->Press();  // the left one, the middle still down
+    hb->Release();
+    hb->Key(VK_RETURN);
+    hb->Release(mbMiddle);
+    Drain();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(keys, 0);
+    EXPECT_EQ(form->ActiveControl(), nullptr);
+    form->FreeComponent(panel);
+  }
+}
+
 TEST_F(LayerInputTest, ComponentsAreFoundByNameInAnyCase) {
   TLabel* l = Box(form, 0, 0, 10, 10, clRed);
   l->SetName("Label4");

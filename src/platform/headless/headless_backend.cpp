@@ -136,6 +136,7 @@ bool HeadlessBackend::Poll(Event& ev) {
 
 bool HeadlessBackend::WaitEvent(std::int64_t timeoutMs) {
   ++waits_;
+  waitTimeout_ = timeoutMs;
   if (Due()) return true;
   if (Robot) {
     Robot(*this);

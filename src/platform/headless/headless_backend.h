@@ -32,6 +32,7 @@ public:
   void SetTitle(const std::string& t) override { title_ = t; }
   void SetIcon(const IconImage& icon) override { icon_ = icon; }
   void Present(const std::uint32_t* pixels, int width, int height, const std::vector<TRect>& rects) override;
+  bool ShowsFrames() override { return keepFrames_; }
   TPoint GlobalPointer() override { return pointer_; }
   TShiftState GlobalButtons() override { return buttons_; }
   void WarpPointer(int x, int y) override { pointer_ = {x, y}; }
@@ -53,9 +54,14 @@ public:
   void CloseWindow(std::uint64_t delay = 0);
   void Expose(std::uint64_t delay = 0);
   bool Pending() const { return !queue_.empty(); }
+  // The scripted input still to come never comes; what is scripted next comes from now on.
+  void DropPending() { queue_.clear(), last_ = now_; }
   void SetClipboard(const std::string& s) { clipboard_ = s; }
   void SetScreenSize(int w, int h) { screen_ = {w, h}; }
   void SetSeedSalt(std::uint64_t s) { seedSalt_ = s; }
+  // Off: no frames are composed for this screen, and Frame() keeps the last one (for robots that never
+  // look at the pixels: painting is most of what a game costs them).
+  void SetKeepFrames(bool on) { keepFrames_ = on; }
 
   // Called whenever the program waits and no scripted input is due: a test robot acts here.
   std::function<void(HeadlessBackend&)> Robot;
@@ -78,6 +84,8 @@ public:
   bool Captured() const { return captured_; }
   bool TextInput() const { return textInput_; }
   std::uint64_t Waits() const { return waits_; }          // blocking waits
+  // The timeout of the wait in progress (or the last one): kWaitForever when only input can end it.
+  std::int64_t WaitTimeout() const { return waitTimeout_; }
   std::uint64_t Presents() const { return presents_; }
   const std::vector<TRect>& LastPresented() const { return lastRects_; }
   bool Stalled() const { return stalled_; }  // the program waited forever with nothing to come
@@ -116,7 +124,9 @@ private:
   std::vector<std::uint32_t> frame_;
   std::vector<TRect> lastRects_;
   std::uint64_t waits_ = 0, presents_ = 0;
+  std::int64_t waitTimeout_ = 0;
   bool stalled_ = false;
+  bool keepFrames_ = true;
 };
 
 }  // namespace plat

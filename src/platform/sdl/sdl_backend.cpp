@@ -2,12 +2,15 @@
 #include "sdl_backend.h"
 
 #include <SDL.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <ctime>
 #include <stdexcept>
+
+#include "x11_connection.h"
 
 namespace plat {
 
@@ -130,6 +133,7 @@ void SdlBackend::StopVideo() {
   arrow_ = current_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
+  xfd_ = -1;
   SDL_Quit();
   videoUp_ = false;
   queue_.clear();
@@ -202,8 +206,10 @@ void SdlBackend::Translate(const SDL_Event& e) {
 
 void SdlBackend::Pump() {
   if (!videoUp_) return;
+  // One pump, then the queue: SDL_PollEvent would pump again for every event it hands out.
+  SDL_PumpEvents();
   SDL_Event e;
-  while (SDL_PollEvent(&e)) Translate(e);
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Translate(e);
 }
 
 bool SdlBackend::Poll(Event& ev) {
@@ -217,29 +223,59 @@ bool SdlBackend::Poll(Event& ev) {
 bool SdlBackend::WaitEvent(std::int64_t timeoutMs) {
   if (!queue_.empty()) return true;
   const bool forever = timeoutMs < 0 || timeoutMs > INT64_MAX / 2'000'000;
-  const std::int64_t deadline = forever ? 0 : MonoNs() + timeoutMs * 1'000'000;
+  return WaitUntilNs(forever, forever ? 0 : MonoNs() + timeoutMs * 1'000'000);
+}
+
+bool SdlBackend::WaitEventUntil(std::uint64_t deadlineMs) {
+  if (!queue_.empty()) return true;
+  // Now() is the monotonic clock cut to whole milliseconds: it reaches deadlineMs exactly here.
+  const bool forever = deadlineMs > std::uint64_t(INT64_MAX / 2'000'000);
+  return WaitUntilNs(forever, forever ? 0 : std::int64_t(deadlineMs) * 1'000'000);
+}
+
+bool SdlBackend::WaitUntilNs(bool forever, std::int64_t deadline) {
   Pump();
-  // SDL counts whole milliseconds and may return a fraction early, and events we ignore wake it too:
-  // wait again for what is left, rounded up.
+#ifdef KOLU_BENCH_SPIN
+  // A benchmark's build only: the wait polls instead of blocking, to show what blocking saves.
   while (queue_.empty()) {
-    int waitMs = -1;
+    if (!forever && MonoNs() >= deadline) return false;
+    Pump();
+  }
+#else
+  while (queue_.empty()) {
+    std::int64_t left = -1;
     if (!forever) {
-      const std::int64_t left = deadline - MonoNs();
+      left = deadline - MonoNs();
       if (left <= 0) return false;
-      waitMs = int(std::min<std::int64_t>((left + 999'999) / 1'000'000, INT_MAX));
     }
     if (!videoUp_) {  // nothing can arrive; just let the time pass
-      const std::int64_t ns = forever ? 1'000'000'000 : std::int64_t(waitMs) * 1'000'000;
+      const std::int64_t ns = forever ? 1'000'000'000 : std::min<std::int64_t>(left, 1'000'000'000);
       timespec ts{time_t(ns / 1'000'000'000), long(ns % 1'000'000'000)};
       nanosleep(&ts, nullptr);
       continue;
     }
+    if (xfd_ >= 0) {
+      // On X11 the wait is the one SDL's would be, on the connection, but to the nanosecond: it ends as
+      // the deadline passes, where SDL's whole milliseconds would end it early or up to one late. The
+      // pump before it has read everything queued and left the connection flushed (XCheckIfEvent
+      // flushes when it finds nothing).
+      pollfd p{xfd_, POLLIN, 0};
+      timespec ts{time_t(left / 1'000'000'000), long(left % 1'000'000'000)};
+      ppoll(&p, 1, forever ? nullptr : &ts, nullptr);
+      if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) xfd_ = -1;  // the connection broke: SDL's wait tells
+      if (p.revents) Pump();
+      continue;
+    }
+    // Elsewhere SDL waits whole milliseconds and may return a fraction early, and events we ignore wake
+    // it too: wait again for what is left, rounded up.
+    const int waitMs = forever ? -1 : int(std::min<std::int64_t>((left + 999'999) / 1'000'000, INT_MAX));
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, waitMs)) {
       Translate(e);
       Pump();
     }
   }
+#endif
   return true;
 }
 
@@ -253,6 +289,7 @@ void SdlBackend::CreateWindow(int width, int height) {
   if (!window_) throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
   width_ = width;
   height_ = height;
+  xfd_ = X11ConnectionFd(window_);
   ApplyIcon();
   // Unset, X shows the root window's pointer, which is not always an arrow.
   current_ = nullptr;

@@ -32,6 +32,7 @@ public:
 
   bool Poll(Event& ev) override;
   bool WaitEvent(std::int64_t timeoutMs) override;
+  bool WaitEventUntil(std::uint64_t deadlineMs) override;
 
   void CreateWindow(int width, int height) override;
   void ShowWindow() override;
@@ -63,12 +64,15 @@ private:
   bool StartVideo();
   void StopVideo();
   void Pump();
+  // deadline: CLOCK_MONOTONIC nanoseconds.
+  bool WaitUntilNs(bool forever, std::int64_t deadline);
   void Translate(const SDL_Event& e);
   bool IsWarpEcho(int x, int y) const;
   void ApplyIcon();
 
   bool videoUp_ = false;
   SDL_Window* window_ = nullptr;
+  int xfd_ = -1;  // the X connection, waited on directly; -1 off X11
   int width_ = 0, height_ = 0;
   std::deque<Event> queue_;
 

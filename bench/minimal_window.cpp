@@ -1,0 +1,39 @@
+// The least an SDL program does to show a 432 x 700 window: video only, the window surface through X
+// shared memory (as the game presents), one frame. Reports the moment of its present to the file
+// descriptor in $KOLU_BENCH_FRAME_FD, for first_frame_bench.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+double MonoMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+}  // namespace
+
+int main() {
+  const double entered = MonoMs();
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+  SDL_Window* w = SDL_CreateWindow("minimal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 432, 700,
+                                   SDL_WINDOW_BORDERLESS);
+  if (!w) return 1;
+  SDL_Surface* s = SDL_GetWindowSurface(w);
+  if (!s) return 1;
+  SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 128, 0));
+  SDL_UpdateWindowSurface(w);
+  const double presented = MonoMs();
+  if (const char* fd = std::getenv("KOLU_BENCH_FRAME_FD")) {
+    if (FILE* out = fdopen(std::atoi(fd), "w")) {
+      std::fprintf(out, "main %.3f\npresented %.3f\n", entered, presented);
+      std::fclose(out);
+    }
+  }
+  SDL_DestroyWindow(w);
+  SDL_Quit();
+  return 0;
+}

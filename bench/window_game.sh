@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# A whole game in the real window on a virtual X server of its own, played as fast as the game allows,
+# once with the program's blocking waits and once with waits that poll: CPU over the game and over an
+# idle spell on the table afterwards, the animations' timing, how waits end, peak RSS, and the ratios.
+#   window_game.sh BUILD [IDLE_SECONDS]   (BUILD: a release build folder; idle 30 s by default)
+# The polling build is made on first use (cmake -DKOLU_BENCH_SPIN=ON adds it; the game is unchanged).
+set -uo pipefail
+
+build=${1:?usage: $0 BUILD [IDLE_SECONDS]}
+idle=${2:-30}
+readonly SPIN_IDLE=5  # polling burns a core whatever the state; a short spell shows it
+
+bench=$build/bench/window_game_bench
+spin=$build/bench/window_game_bench_spin
+[ -x "$bench" ] || {
+  echo "window_game: $bench is missing (it needs libxtst-dev; build with cmake --build $build)" >&2
+  exit 2
+}
+if [ ! -x "$spin" ]; then
+  echo "window_game: building the polling variant (-DKOLU_BENCH_SPIN=ON)"
+  cmake -DKOLU_BENCH_SPIN=ON "$build" >/dev/null && cmake --build "$build" --target window_game_bench_spin >/dev/null ||
+    { echo "window_game: could not build $spin" >&2; exit 2; }
+fi
+
+tmp=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 200); do
+  [ -s "$tmp/display" ] && break
+  sleep 0.05
+done
+[ -s "$tmp/display" ] || { echo "window_game: Xvfb did not start: $(cat "$tmp/xvfb.log")" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$tmp/display")"
+unset XAUTHORITY WAYLAND_DISPLAY
+export SDL_VIDEODRIVER=x11
+
+# utime + stime of a process in clock ticks (fields 14 and 15 after the parenthesised name).
+ticks() {
+  local rest
+  rest=$(sed 's/^.*) //' "/proc/$1/stat") || return 1
+  read -r -a f <<<"$rest"
+  echo $((f[11] + f[12]))
+}
+hz=$(getconf CLK_TCK)
+
+run() {  # NAME EXECUTABLE IDLE
+  local x0 x1 rc
+  echo "==== $1"
+  x0=$(ticks "$xvfb_pid")
+  "$2" --idle "$3" | tee "$tmp/$1.txt"
+  rc=${PIPESTATUS[0]}
+  x1=$(ticks "$xvfb_pid")
+  echo "the X server meanwhile: $((x1 - x0)) clock ticks = $(awk -v t=$((x1 - x0)) -v hz="$hz" 'BEGIN { printf "%.2f", t / hz }') s CPU"
+  [ "$rc" -eq 0 ] || { echo "window_game: $2 failed ($rc)" >&2; exit 1; }
+  echo
+}
+run blocking "$bench" "$idle"
+run polling "$spin" "$SPIN_IDLE"
+
+value() { grep '^RESULT' "$tmp/$1.txt" | grep -o " $2=[^ ]*" | head -n1 | cut -d= -f2; }
+echo "==== blocking against polling waits, the same game"
+awk -v b="$(value blocking game_ratio)" -v s="$(value polling game_ratio)" \
+    -v bi="$(value blocking idle_ratio)" -v si="$(value polling idle_ratio)" 'BEGIN {
+  printf "whole game, program CPU / wall: blocking %.5f, polling %.5f: polling / blocking = %.0f\n", b, s, b > 0 ? s / b : 0
+  printf "idle on the table, CPU / wall:  blocking %.6f, polling %.6f: polling / blocking = %.0f\n", bi, si, bi > 0 ? si / bi : 0
+  printf "goals (blocking): game <= 0.01: %s   idle <= 0.001: %s\n", b <= 0.01 ? "PASS" : "FAIL", bi <= 0.001 ? "PASS" : "FAIL"
+}'

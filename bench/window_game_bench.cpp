@@ -1,0 +1,569 @@
+// A whole game in the real window: the game and its SDL backend as the program runs them, played by a
+// scripted player whose mouse and keyboard are synthetic X events (XTest) sent through the X server.
+// Measures the CPU over the game and over an idle spell on the table afterwards, the timing of every
+// animation, how the waits end, and the peak RSS. Needs an X display (bench/window_game.sh starts one).
+//   window_game_bench [--idle SECONDS] [--games N] [--log]
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench_player.h"
+#include "machine.h"
+#include "observed_backend.h"
+#include "platform/sdl/sdl_backend.h"
+#include "unit1.h"
+#include "xinput.h"
+
+namespace {
+
+using bench::MonoMs;
+
+#ifdef KOLU_BENCH_SPIN
+constexpr const char* kWaits = "polling (KOLU_BENCH_SPIN build)";
+#else
+constexpr const char* kWaits = "blocking";
+#endif
+
+double CpuMs() {
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+  return ms(ru.ru_utime) + ms(ru.ru_stime);
+}
+
+double ThreadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+double PeakRssMb() {
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  return double(ru.ru_maxrss) / 1024.0;
+}
+
+// ---- what the animations took
+
+struct Animation {
+  double start = 0, end = 0;
+  int steps = 0;
+  double stepMs = 0;
+  double Ratio() const { return (end - start) / (steps * stepMs); }
+};
+
+class Timing {
+public:
+  std::map<std::string, std::vector<Animation>> done;
+
+  // Timer ticks: how late after their due time they ran, and whether each was due one interval after
+  // the one before.
+  double tickLateMin = 1e9, tickLateMax = -1e9;
+  long ticks = 0, driftedTicks = 0;
+
+  bool log = false;  // every animation as it ends, on stderr
+
+  void Add(const std::string& kind, double start, double end, int steps, double stepMs) {
+    if (steps <= 0) return;
+    done[kind].push_back({start, end, steps, stepMs});
+    if (log)
+      std::fprintf(stderr, "%12.3f %-28s %4d x %3g ms: %8.2f ms = %.4f\n", start, kind.c_str(), steps, stepMs,
+                   end - start, (end - start) / (steps * stepMs));
+  }
+};
+
+// Watches the window: the timers' animations through their handlers, the slides through the table's
+// canvas lock, the bonus flash through what is presented, the fade-in through the opacity.
+class Watcher {
+public:
+  Watcher(TForm1* f, Timing& t) : f_(f), t_(t) {}
+
+  void Begin() {
+    if (watching_) return;
+    watching_ = true;
+    Wrap(0, f_->Timer1, "drop");
+    Wrap(1, f_->Timer2, "lottery");
+    Wrap(2, f_->Timer3, "flight");
+  }
+
+  // Every clock reading: a timer's (re)start reads it, so does every wait of a slide's step.
+  void OnNow() {
+    if (!watching_) return;
+    for (Timer& w : timers_) {
+      if (!w.t) continue;
+      const bool active = w.t->Active();
+      if (active && !w.active) {
+        w.start = MonoMs();
+        w.interval = w.t->Interval();
+        w.ticks = 0;
+      }
+      w.active = active;
+    }
+    const bool locked = f_->hig->Canvas().LockCount() > 0;
+    if (locked && !slide_.on) {
+      slide_ = {true, MonoMs(), MonoMs(), 0, f_->beginner};
+    } else if (!locked && slide_.on) {
+      // The slide ended with its last step's wait; what follows (a card picture drawn for the first
+      // time, say) is not the slide's.
+      t_.Add(slide_.player ? "slide back (player's miss)" : "slide (computer)", slide_.start, slide_.lastWait,
+             slide_.presents, 15);
+      slide_.on = false;
+    }
+  }
+
+  void AfterWait() {
+    if (slide_.on) slide_.lastWait = MonoMs();
+  }
+
+  void AfterPresent() {
+    if (fade_.on && fade_.start == 0) fade_.start = MonoMs();
+    if (!watching_) return;
+    if (slide_.on) ++slide_.presents;
+    const double now = MonoMs();
+    if (!bonus_.w) {
+      // The award's word shows for the whole award; the bonus sum then holds the points.
+      if (f_->Button1->Caption() != "Stopp" || !f_->Label10->Visible()) return;
+      auto bonus = [](TLabel* l) {
+        const std::string& c = l->Caption();
+        return c == "22" || c == "35" || c == "50";
+      };
+      TLabel* w = bonus(f_->BS) ? f_->BS : bonus(f_->BC) ? f_->BC : nullptr;
+      if (!w) return;
+      bonus_ = {w, w->Top(), std::atoi(w->Caption().c_str()), now, 1, 0, 0};
+    } else if (bonus_.slideStart == 0) {
+      const bool over = bonus_.w->Caption() == "0";  // a total already level with the player's: no slide
+      if (bonus_.w->Top() == bonus_.top && !over) {
+        ++bonus_.phases;
+        return;
+      }
+      const char* kind = bonus_.bo == 50   ? "bonus flash (prime)"
+                         : bonus_.bo == 35 ? "bonus flash (7)"
+                                           : "bonus flash (repdigit)";
+      t_.Add(kind, bonus_.flashStart, now, bonus_.phases, 100);
+      if (over) {
+        bonus_ = {};
+        return;
+      }
+      bonus_.slideStart = now;
+      bonus_.slideSteps = 1;
+    } else if (bonus_.w->Caption() == "0") {
+      t_.Add("bonus slide", bonus_.slideStart, now, bonus_.slideSteps, 4);
+      bonus_ = {};
+    } else {
+      ++bonus_.slideSteps;
+    }
+  }
+
+  // The fade-in runs from the first frame the player sees (the window appears with it) to full opacity.
+  void OnOpacity(double v) {
+    if (v == 0) {
+      fade_ = {true, 0, 0};
+    } else if (fade_.on && v < 1) {
+      ++fade_.steps;
+    } else if (fade_.on) {
+      t_.Add("fade-in", fade_.start, MonoMs(), fade_.steps, 44);
+      fade_.on = false;
+    }
+  }
+
+private:
+  struct Timer {
+    TTimer* t = nullptr;
+    const char* kind = "";
+    bool active = false;
+    double start = 0;
+    unsigned interval = 0;
+    int ticks = 0;
+    std::uint64_t firstDue = 0;
+  };
+
+  void Wrap(int i, TTimer* t, const char* kind) {
+    Timer& w = timers_[std::size_t(i)];
+    w.t = t;
+    w.kind = kind;
+    w.active = t->Active();
+    TNotifyEvent handler = t->OnTimer;
+    t->OnTimer = [this, i, handler](TObject* s) {
+      Timer& w = timers_[std::size_t(i)];
+      // The tick's own due time: the timer has moved on by one interval before calling its handler.
+      const std::uint64_t due = w.t->Due() - w.t->Interval();
+      const double late = MonoMs() - double(due);
+      t_.tickLateMin = std::min(t_.tickLateMin, late);
+      t_.tickLateMax = std::max(t_.tickLateMax, late);
+      ++t_.ticks;
+      if (w.ticks == 0) w.firstDue = due;
+      if (due != w.firstDue + std::uint64_t(w.ticks) * w.interval) ++t_.driftedTicks;
+      ++w.ticks;
+      handler(s);
+      if (!w.t->Active()) {
+        std::string kind = w.kind;
+        if (kind == "flight") kind += w.interval == 16 ? " (player, 16 ms)" : " (computer, 19 ms)";
+        t_.Add(kind, w.start, MonoMs(), w.ticks, w.interval);
+        w.active = false;
+      }
+    };
+  }
+
+  TForm1* f_;
+  Timing& t_;
+  bool watching_ = false;
+  std::array<Timer, 3> timers_{};
+  struct {
+    bool on = false;
+    double start = 0, lastWait = 0;
+    int presents = 0;
+    bool player = false;
+  } slide_;
+  struct {
+    TLabel* w = nullptr;
+    int top = 0, bo = 0;
+    double flashStart = 0;
+    int phases = 0;
+    double slideStart = 0;
+    int slideSteps = 0;
+  } bonus_;
+  struct {
+    bool on = false;
+    double start = 0;
+    int steps = 0;
+  } fade_;
+};
+
+// ---- the scripted player's hands
+
+class Robot {
+public:
+  Robot(TForm1* f, bench::XInput& x, Watcher& w, int games, double idleSeconds)
+      : f_(f), x_(x), watch_(w), player_(f), idleSeconds_(idleSeconds) {
+    player_.gamesWanted = games;
+  }
+
+  // Figures.
+  double gameStartWall = 0, gameEndWall = 0, gameStartCpu = 0, gameEndCpu = 0;
+  double idleStartWall = 0, idleEndWall = 0, idleStartCpu = 0, idleEndCpu = 0;
+  double driverCpuMs = 0;       // the robot's own injections
+  double driverCpuInGame = 0;   // of which during the game
+  double gameStartDriver = 0;
+  std::uint64_t gamePresents = 0, gamePixels = 0;
+  int drags = 0;
+  bool stuck = false;
+  std::string stuckAt;
+
+  bool InGame() const { return gameStartWall > 0 && gameEndWall == 0; }
+
+  void BeforeWait() {
+    if (Application->Terminated() || stuck) return;
+    if (f_->Edit1->Visible()) watch_.Begin();
+    const double now = MonoMs();
+    if (stage_ != Stage::None) {
+      if (!StageDone()) {
+        if (now - stageSince_ > 5000) {
+          stuck = true;
+          stuckAt = StageName();
+          Application->Terminate();
+        }
+        return;
+      }
+      if (stage_ == Stage::DragPress) return Inject(Stage::DragMove, now);
+      if (stage_ == Stage::DragMove) return Inject(Stage::DragRelease, now);
+      stage_ = Stage::None;
+    }
+    if (idleStartWall > 0 && idleEndWall == 0) {
+      if (now - idleStartWall < idleSeconds_ * 1e3) return;
+      idleEndWall = now;
+      idleEndCpu = CpuMs();
+    }
+    m_ = player_.Next();
+    switch (m_.step) {
+      case bench::Step::Wait: return;
+      case bench::Step::EnterName: return Inject(Stage::Name, now);
+      case bench::Step::StartGame:
+        gameStartWall = now;
+        gameStartCpu = CpuMs();
+        gameStartDriver = driverCpuMs;
+        return Inject(Stage::Start, now);
+      case bench::Step::Drag:
+        ++drags;
+        return Inject(Stage::DragPress, now);
+      case bench::Step::CloseResult:
+        gameEndWall = now;
+        gameEndCpu = CpuMs();
+        driverCpuInGame = driverCpuMs - gameStartDriver;
+        return Inject(Stage::Ok, now);
+      case bench::Step::Quit:
+        if (idleSeconds_ > 0 && idleStartWall == 0) {
+          // The table between games: nothing runs until the waker's pointer move after the spell.
+          idleStartWall = now;
+          idleStartCpu = CpuMs();
+          waker_ = std::thread([s = idleSeconds_, p = last_] {
+            std::this_thread::sleep_for(std::chrono::duration<double>(s + 0.05));
+            bench::XInput x;
+            x.MoveTo(p.x + 1, p.y);
+            x.Flush();
+          });
+          return;
+        }
+        return Inject(Stage::Quit, now);
+    }
+  }
+
+  void AfterPresent(const std::vector<TRect>& rects) {
+    if (!InGame()) return;
+    ++gamePresents;
+    for (const TRect& r : rects) gamePixels += std::uint64_t(r.Width()) * std::uint64_t(r.Height());
+  }
+
+  void Join() {
+    if (waker_.joinable()) waker_.join();
+  }
+
+private:
+  enum class Stage { None, Name, Start, DragPress, DragMove, DragRelease, Ok, Quit };
+
+  TPoint Screen(TPoint client) const {
+    TPoint w = f_->WindowPos();
+    return {w.x + client.x, w.y + client.y};
+  }
+  void MoveTo(TPoint client) {
+    last_ = Screen(client);
+    x_.MoveTo(last_.x, last_.y);
+  }
+  void Click(TPoint client) {
+    MoveTo(client);
+    x_.Button(true);
+    x_.Button(false);
+  }
+
+  void Inject(Stage s, double now) {
+    const double c0 = ThreadCpuMs();
+    stage_ = s;
+    stageSince_ = now;
+    switch (s) {
+      case Stage::None: break;
+      case Stage::Name:
+        MoveTo(bench::Centre(f_->Edit1));
+        x_.FocusUnderPointer();
+        for (const char* k : {"t", "e", "s", "t", "e", "r", "Return"}) x_.Key(k);
+        break;
+      case Stage::Start:
+      case Stage::Ok: Click(m_.grip); break;
+      case Stage::DragPress:
+        MoveTo(m_.grip);
+        x_.Button(true);
+        break;
+      case Stage::DragMove:
+        MoveTo({(m_.grip.x + m_.target.x) / 2, (m_.grip.y + m_.target.y) / 2});
+        MoveTo(m_.target);
+        break;
+      case Stage::DragRelease: x_.Button(false); break;
+      case Stage::Quit: x_.Key("Escape"); break;
+    }
+    x_.Flush();
+    driverCpuMs += ThreadCpuMs() - c0;
+  }
+
+  bool StageDone() {
+    TImage* card = m_.slot >= 0 ? f_->im6[std::size_t(m_.slot)] : nullptr;
+    switch (stage_) {
+      case Stage::None: return true;
+      case Stage::Name: return !f_->Edit1->Visible();
+      case Stage::Start: return f_->Button1->Caption() == "Stopp";
+      case Stage::DragPress: return f_->isdown;
+      case Stage::DragMove: return card && card->Left() == m_.to.x && card->Top() == m_.to.y;
+      case Stage::DragRelease: return !f_->isdown;
+      case Stage::Ok: return !f_->Panel1->Visible();
+      case Stage::Quit:
+        if (MonoMs() - stageSince_ > 3000) f_->Close();  // the key went astray: end all the same
+        return Application->Terminated();
+    }
+    return true;
+  }
+
+  const char* StageName() const {
+    switch (stage_) {
+      case Stage::None: return "none";
+      case Stage::Name: return "typing the name";
+      case Stage::Start: return "pressing Start";
+      case Stage::DragPress: return "pressing on a card";
+      case Stage::DragMove: return "dragging a card";
+      case Stage::DragRelease: return "releasing a card";
+      case Stage::Ok: return "closing the result";
+      case Stage::Quit: return "quitting";
+    }
+    return "?";
+  }
+
+  TForm1* f_;
+  bench::XInput& x_;
+  Watcher& watch_;
+  bench::Player player_;
+  double idleSeconds_;
+  bench::Move m_;
+  Stage stage_ = Stage::None;
+  double stageSince_ = 0;
+  TPoint last_{};
+  std::thread waker_;
+};
+
+// ---- the report
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+const char* Verdict(bool ok) { return ok ? "PASS" : "FAIL"; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double idleSeconds = 30;
+  int games = 1;
+  bool log = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--log") == 0) log = true;
+    if (i + 1 >= argc) continue;
+    if (std::strcmp(argv[i], "--idle") == 0) idleSeconds = std::atof(argv[++i]);
+    else if (std::strcmp(argv[i], "--games") == 0) games = std::max(1, std::atoi(argv[++i]));
+  }
+  bench::XInput x;
+  if (!x.Ok()) {
+    std::fprintf(stderr, "window_game_bench: no X display with the XTest extension\n");
+    return 2;
+  }
+  std::string folder = (std::filesystem::temp_directory_path() / "kolu-bench-XXXXXX").string();
+  if (!::mkdtemp(folder.data())) return 2;
+  TForm1::settingsFolder = folder;  // the defaults: easy opponent, 48 cards
+
+  const double wall0 = MonoMs(), cpu0 = CpuMs();
+  auto owned = std::make_unique<bench::ObservedBackend>(plat::CreateSdlBackend());
+  bench::ObservedBackend* backend = owned.get();
+  Timing timing;
+  timing.log = log;
+  // Waits that ran out: how long each really took against what it was given.
+  double earliest = 1e9, latest = -1e9;
+  long timedOut = 0, waits = 0;
+  try {
+    InitApplication(std::move(owned));
+    Form1 = Application->CreateForm<TForm1>();
+    Form1->SetCaption("KOLU\u00a0 ");
+    Watcher watch(Form1, timing);
+    Robot robot(Form1, x, watch, games, idleSeconds);
+    backend->BeforeWait = [&] {
+      ++waits;
+      robot.BeforeWait();
+    };
+    backend->AfterWait = [&](bool got, double past) {
+      watch.AfterWait();
+      if (got) return;
+      ++timedOut;
+      earliest = std::min(earliest, past);
+      latest = std::max(latest, past);
+    };
+    backend->OnNow = [&] { watch.OnNow(); };
+    backend->AfterPresent = [&](const std::vector<TRect>& r) {
+      robot.AfterPresent(r);
+      watch.AfterPresent();
+    };
+    backend->OnOpacity = [&](double v) { watch.OnOpacity(v); };
+    Application->Run();
+    robot.Join();
+    const double rss = PeakRssMb();
+    DoneApplication();
+    std::filesystem::remove_all(folder);
+    const double wall1 = MonoMs(), cpu1 = CpuMs();
+
+    if (robot.stuck || robot.gameEndWall == 0) {
+      std::fprintf(stderr, "window_game_bench: the game did not run to its end (stuck %s)\n",
+                   robot.stuck ? robot.stuckAt.c_str() : "nowhere");
+      return 1;
+    }
+
+    bench::PrintMachine();
+    std::printf("window: SDL on $DISPLAY=%s, waits: %s; easy opponent, 48 cards, %d drags of the player\n",
+                std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "", kWaits, robot.drags);
+
+    const double gWall = robot.gameEndWall - robot.gameStartWall;
+    const double gCpu = robot.gameEndCpu - robot.gameStartCpu;
+    const double gProgram = gCpu - robot.driverCpuInGame;
+    const double gRatio = gProgram / gWall;
+    std::printf("\nwhole game, Start to the result panel: %.2f s wall\n", gWall / 1e3);
+    std::printf("  CPU user+sys %.1f ms, of which the player's injections %.2f ms; the program %.1f ms\n", gCpu,
+                robot.driverCpuInGame, gProgram);
+    std::printf("  program CPU / wall = %.5f   goal <= 0.01: %s\n", gRatio, Verdict(gRatio <= 0.01));
+    std::printf("  %llu presents, %.1f Mpixels presented (%.0f pixels a present)\n",
+                static_cast<unsigned long long>(robot.gamePresents), double(robot.gamePixels) / 1e6,
+                robot.gamePresents ? double(robot.gamePixels) / double(robot.gamePresents) : 0.0);
+    std::printf("RESULT game_wall_ms=%.1f game_cpu_ms=%.2f game_ratio=%.6f\n", gWall, gProgram, gRatio);
+
+    if (robot.idleEndWall > 0) {
+      const double iWall = robot.idleEndWall - robot.idleStartWall;
+      const double iCpu = robot.idleEndCpu - robot.idleStartCpu;
+      const double iRatio = iCpu / iWall;
+      std::printf("\nidle on the table between games: %.1f s wall, CPU %.2f ms = %.6f   goal <= 0.001: %s\n",
+                  iWall / 1e3, iCpu, iRatio, Verdict(iRatio <= 0.001));
+      std::printf("RESULT idle_wall_ms=%.1f idle_cpu_ms=%.3f idle_ratio=%.7f\n", iWall, iCpu, iRatio);
+    }
+
+    std::printf("\nwhole run, start to exit: %.2f s wall, CPU %.1f ms (the player's injections %.2f ms)\n",
+                (wall1 - wall0) / 1e3, cpu1 - cpu0, robot.driverCpuMs);
+    std::printf("peak RSS (ru_maxrss): %.1f MB   goal <= 30 MB: %s\n", rss, Verdict(rss <= 30));
+    std::printf("RESULT peak_rss_mb=%.2f\n", rss);
+
+    std::printf("\nwaits: %ld, %ld ran out; a wait that ran out ended %+.3f .. %+.3f ms after its deadline:"
+                " %s\n", waits, timedOut, earliest, latest, timedOut == 0 || earliest >= 0 ? "none early" : "EARLY");
+    std::printf("timer ticks: %ld, each %+.3f .. %+.3f ms after its due time; due one interval after the "
+                "one before: %ld off   %s\n", timing.ticks, timing.tickLateMin, timing.tickLateMax,
+                timing.driftedTicks, Verdict(timing.tickLateMin >= 0 && timing.driftedTicks == 0));
+
+    std::printf("\nanimations, measured / nominal (goal 0.98 .. 1.02):\n");
+    std::printf("  %-28s %5s %-16s %8s %8s %8s  %s\n", "", "count", "nominal", "min", "median", "max", "");
+    bool allOk = true;
+    for (const char* kind :
+         {"fade-in", "lottery", "drop", "flight (player, 16 ms)", "flight (computer, 19 ms)", "slide (computer)",
+          "slide back (player's miss)", "bonus flash (prime)", "bonus flash (7)", "bonus flash (repdigit)",
+          "bonus slide"}) {
+      auto it = timing.done.find(kind);
+      if (it == timing.done.end()) {
+        std::printf("  %-28s %5d (none in this game)\n", kind, 0);
+        continue;
+      }
+      std::vector<double> ratios;
+      std::vector<int> steps;
+      for (const Animation& a : it->second) {
+        ratios.push_back(a.Ratio());
+        steps.push_back(a.steps);
+      }
+      const auto [lo, hi] = std::minmax_element(ratios.begin(), ratios.end());
+      const auto [sLo, sHi] = std::minmax_element(steps.begin(), steps.end());
+      char nominal[48];
+      if (*sLo == *sHi)
+        std::snprintf(nominal, sizeof nominal, "%d x %g ms", *sLo, it->second[0].stepMs);
+      else
+        std::snprintf(nominal, sizeof nominal, "%d..%d x %g ms", *sLo, *sHi, it->second[0].stepMs);
+      const bool ok = *lo >= 0.98 && *hi <= 1.02;
+      allOk = allOk && ok;
+      std::printf("  %-28s %5zu %-16s %8.4f %8.4f %8.4f  %s\n", kind, ratios.size(), nominal, *lo, Median(ratios),
+                  *hi, Verdict(ok));
+    }
+    std::printf("  every animation within 0.98 .. 1.02: %s\n", Verdict(allOk));
+    std::printf("RESULT timing_ok=%d\n", allOk ? 1 : 0);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "window_game_bench: %s\n", e.what());
+    return 2;
+  }
+  return 0;
+}
