@@ -87,7 +87,8 @@ sleep "$seconds"
 ticks1=$(cpu_ticks "$kolu_pid") ns1=$(cpu_ns "$kolu_pid") wall1=$(now_ns)
 [ -n "$ticks1" ] || die "kolu ended while idle"
 
-echo "machine: $(nproc) cores (nproc), $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1)"
+read -r load1 load5 _ </proc/loadavg
+echo "machine: $(nproc) cores (nproc), $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1), load average $load1 (1 min), $load5 (5 min)"
 awk -v t="$((ticks1 - ticks0))" -v hz="$hz" -v ns="$((ns1 - ns0))" -v wall="$((wall1 - wall0))" \
     -v th="$(ls /proc/"$kolu_pid"/task | wc -l)" -v where="$where" -v goal="$GOAL" 'BEGIN {
   w = wall / 1e9

@@ -26,8 +26,17 @@ inline int Cores() {
   return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
 }
 
+// The machine may be shared: the load it carried when the benchmark began.
+inline std::string LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five;
+  in >> one >> five;
+  return one.empty() ? "unknown" : one + " (1 min), " + five + " (5 min)";
+}
+
 inline void PrintMachine() {
-  std::printf("machine: %d cores (nproc), %s\n", Cores(), CpuModel().c_str());
+  std::printf("machine: %d cores (nproc), %s, load average %s\n", Cores(), CpuModel().c_str(),
+              LoadAverage().c_str());
 }
 
 }  // namespace bench

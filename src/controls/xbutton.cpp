@@ -214,7 +214,7 @@ void TXButton::DrawButton(TCanvas& c, const DrawState& s) {
   c.Draw(0, 0, pictures_[shown_], false);
 }
 
-TXButton::Look TXButton::CurrentLook() const {
+TXButton::Look TXButton::CurrentLook() {
   Look k;
   k.w = Width();
   k.h = Height();
@@ -234,7 +234,7 @@ TXButton::Look TXButton::CurrentLook() const {
   k.c3 = FCol3;
   k.frames = {FRh, FRd, FRm, FRCh, FRCd, FRCm};
   k.back = Color();
-  const TFont& f = const_cast<TBitmap&>(FBm).Canvas().Font;
+  const TFont& f = FBm.Canvas().Font;
   k.fontName = f.Name();
   k.fontHeight = f.Height();
   k.fontOrientation = f.Orientation();

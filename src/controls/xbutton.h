@@ -120,7 +120,7 @@ private:
     TColor fontColor = 0;
     bool operator==(const Look&) const = default;
   };
-  Look CurrentLook() const;
+  Look CurrentLook();
   // The last two looks drawn: enabling and disabling between moves alternates between them.
   std::array<Look, 2> looks_{};
   std::array<bool, 2> lookValid_{};

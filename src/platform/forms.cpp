@@ -164,48 +164,45 @@ void TForm::Compose(const TRect& r) { PaintTree(this, {0, 0}, r); }
 
 void TForm::PaintTree(TWinControl* w, TPoint origin, const TRect& clip) {
   Surface s{const_cast<std::uint32_t*>(frame_.Pixels()), frame_.Width(), frame_.Height(), frame_.Width()};
-  // Graphic controls paint first, then window controls, each in stacking order; only those the clip meets.
-  struct Part {
-    TControl* c;
-    TPoint o;
-    TRect r;
-  };
-  std::vector<Part> parts, wins;
+  // The children the clip meets, kept on one list for every level (it grows and shrinks back with the
+  // recursion, so it is reached by index).
+  const std::size_t begin = parts_.size();
   for (int i = 0; i < w->ControlCount(); ++i) {
     TControl* c = w->Controls(i);
     if (!c->Visible()) continue;
     TPoint o{origin.x + c->Left(), origin.y + c->Top()};
     TRect r = Bounds(o.x, o.y, c->Width(), c->Height()).Intersect(clip);
-    if (r.Empty()) continue;
-    (c->IsWinControl() ? wins : parts).push_back({c, o, r});
+    if (!r.Empty()) parts_.push_back({c, o, r, c->IsWinControl()});
   }
-  const std::size_t graphic = parts.size();
-  parts.insert(parts.end(), wins.begin(), wins.end());
-  // What lies beneath the topmost part that covers the clip with opaque pixels (the table's picture,
-  // say) would not show.
-  std::size_t from = 0;
-  bool covered = false;
-  for (std::size_t i = parts.size(); i-- > 0;) {
-    const TRect o = parts[i].c->OpaqueArea().Offset(parts[i].o.x, parts[i].o.y);
-    if (!o.Empty() && o.Left <= clip.Left && o.Top <= clip.Top && o.Right >= clip.Right && o.Bottom >= clip.Bottom) {
-      from = i;
-      covered = true;
-      break;
-    }
-  }
-  if (!covered) {
+  const std::size_t end = parts_.size();
+  // Graphic controls paint first, then window controls, each in stacking order. What lies beneath the
+  // topmost one that covers the clip with opaque pixels (the table's picture, say) would not show.
+  auto covers = [&](std::size_t i) {
+    const TRect o = parts_[i].c->OpaqueArea().Offset(parts_[i].o.x, parts_[i].o.y);
+    return !o.Empty() && o.Left <= clip.Left && o.Top <= clip.Top && o.Right >= clip.Right && o.Bottom >= clip.Bottom;
+  };
+  std::size_t fromWin = 0, fromGraphic = 0;  // 1 + the index of the covering part in its pass; 0: none
+  for (std::size_t i = end; i-- > begin && !fromWin;)
+    if (parts_[i].win && covers(i)) fromWin = i + 1;
+  for (std::size_t i = end; i-- > begin && !fromWin && !fromGraphic;)
+    if (!parts_[i].win && covers(i)) fromGraphic = i + 1;
+  if (!fromWin && !fromGraphic) {
     TCanvas cv(s, origin, clip);
     w->PaintWindow(cv);
   }
-  for (std::size_t i = from; i < parts.size(); ++i) {
-    const Part& p = parts[i];
-    if (i < graphic) {
-      TCanvas cv(s, p.o, p.r);
-      p.c->Paint(cv);
-    } else {
-      PaintTree(static_cast<TWinControl*>(p.c), p.o, p.r);
+  if (!fromWin) {
+    for (std::size_t i = fromGraphic ? fromGraphic - 1 : begin; i < end; ++i) {
+      if (parts_[i].win) continue;
+      TCanvas cv(s, parts_[i].o, parts_[i].r);
+      parts_[i].c->Paint(cv);
     }
   }
+  for (std::size_t i = fromWin ? fromWin - 1 : begin; i < end; ++i) {
+    if (!parts_[i].win) continue;
+    const Part p = parts_[i];
+    PaintTree(static_cast<TWinControl*>(p.c), p.o, p.r);
+  }
+  parts_.resize(begin);
 }
 
 // ---- form: input

@@ -92,6 +92,14 @@ private:
   TPoint pointer_{-1, -1};
   TBitmap frame_;
   std::vector<TRect> dirty_;
+  // PaintTree's list of the children a clip meets, for all levels at once.
+  struct Part {
+    TControl* c;
+    TPoint o;
+    TRect r;
+    bool win;
+  };
+  std::vector<Part> parts_;
   TCursor shownCursor_ = -1;
 };
 

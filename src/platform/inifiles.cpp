@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <climits>
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <ctime>
 #include <string_view>
 #include <unordered_map>
@@ -223,8 +223,11 @@ std::string TIniFile::TImpl::Serialize() const {
     for (const std::string& line : sec.lines) total += line.size() + eol.size();
   std::string out;
   out.reserve(total);
+  // A line that ends in a carriage return keeps it only before a CRLF: before LF alone it would be read
+  // as part of the line end, and the line would change.
   for (const TSection& sec : sections)
-    for (const std::string& line : sec.lines) out.append(line).append(eol);
+    for (const std::string& line : sec.lines)
+      out.append(line).append(!line.empty() && line.back() == '\r' ? "\r\n" : eol);
   return out;
 }
 
@@ -233,16 +236,21 @@ std::string TIniFile::TImpl::Serialize() const {
 bool TIniFile::TImpl::Commit(const std::string& data) const {
   std::string target = fileName;
   struct stat st {};
-  // Replace what a symlink points at, not the link.
-  if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (char* real = ::realpath(target.c_str(), nullptr)) {
-      target = real;
-      std::free(real);
-    }
+  // A link says where the player keeps the file: replace the file it names, also one not there yet, and
+  // keep the link. A relative link is taken from the link's own folder; a loop of links ends in ELOOP.
+  for (int hops = 0; hops < 40 && ::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode); ++hops) {
+    char to[PATH_MAX];
+    const ssize_t n = ::readlink(target.c_str(), to, sizeof to);
+    if (n <= 0 || std::size_t(n) == sizeof to) return false;
+    const std::string named(to, std::size_t(n));
+    const std::size_t slash = target.rfind('/');
+    target = named[0] == '/' || slash == std::string::npos ? named : target.substr(0, slash + 1) + named;
   }
   bool exists = false;
   if (::stat(target.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) return false;
+    // A file the player made read-only stays as it is, though its folder would let it be replaced.
+    if (::access(target.c_str(), W_OK) != 0) return false;
     exists = true;
   } else if (errno != ENOENT) {
     return false;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include "resources/artwork.h"
@@ -61,6 +62,18 @@ public:
     Add("GLEICH", [=] { return Face(Mood::Winking, yellow, TileMean(Tile::Sand), 96, 95); });
   }
 
+  ~Registry() {
+    if (ahead_.joinable()) ahead_.join();
+  }
+
+  void DrawAhead(std::vector<std::string> names) {
+    std::lock_guard lock(aheadMutex_);
+    if (ahead_.joinable()) ahead_.join();
+    ahead_ = std::thread([this, names = std::move(names)] {
+      for (const std::string& n : names) Find(n);
+    });
+  }
+
   const Picture* Find(std::string_view name) {
     std::string key(name);
     for (char& ch : key)
@@ -88,6 +101,8 @@ private:
 
   std::vector<std::unique_ptr<Entry>> entries_;
   std::unordered_map<std::string, Entry*> byName_;
+  std::mutex aheadMutex_;
+  std::thread ahead_;  // joined before the pictures go
 };
 
 Registry& TheRegistry() {
@@ -98,6 +113,8 @@ Registry& TheRegistry() {
 }  // namespace
 
 const Picture* FindPicture(std::string_view name) { return TheRegistry().Find(name); }
+
+void DrawAhead(std::vector<std::string> names) { TheRegistry().DrawAhead(std::move(names)); }
 
 std::vector<std::string> PictureNames() { return TheRegistry().Names(); }
 

@@ -22,6 +22,10 @@ struct Picture {
 // nullptr for an unknown name. Safe to call from several threads.
 const Picture* FindPicture(std::string_view name);
 
+// Draws the named pictures on a thread of its own while the caller goes on, so that FindPicture finds
+// them drawn (or waits for the one in hand): for what a window's first frame shows.
+void DrawAhead(std::vector<std::string> names);
+
 // Every known name, upper case.
 std::vector<std::string> PictureNames();
 

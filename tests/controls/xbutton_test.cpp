@@ -679,6 +679,43 @@ TEST_F(XButtonTest, SettersRepaintAtOnceButNotForTheSameValue) {
   EXPECT_EQ(b->Kind(), xbtnVertical);
 }
 
+// Enabling and disabling between moves switches back and forth: each look must come back the same, and
+// whatever else changed meanwhile (the caption, the font's colour) must show.
+TEST_F(XButtonTest, ALookThatComesBackIsTheSameAndAChangedOneIsNew) {
+  TXButton* b = Add("Start");
+  TXButton* fresh = Add("Stopp", 20, 80);
+  ShowForm();
+  TBitmap enabled, disabled, again;
+  Grab(b, enabled);
+  b->SetEnabled(false);
+  Application->ProcessMessages();
+  Grab(b, disabled);
+  EXPECT_NE(Differ(disabled, enabled), "");
+  b->SetEnabled(true);
+  Application->ProcessMessages();
+  Grab(b, again);
+  EXPECT_EQ(Differ(again, enabled), "");
+  b->SetEnabled(false);
+  Application->ProcessMessages();
+  Grab(b, again);
+  EXPECT_EQ(Differ(again, disabled), "");
+
+  b->SetEnabled(true);
+  b->SetCaption("Stopp");
+  Application->ProcessMessages();
+  TBitmap renamed, other;
+  Grab(b, renamed);
+  Grab(fresh, other);
+  EXPECT_EQ(Differ(renamed, other), "") << "as a button made with that caption";
+  b->Font().SetColor(clRed);
+  Application->ProcessMessages();
+  Grab(b, again);
+  bool red = false;
+  for (int y = 0; y < again.Height(); ++y)
+    for (int x = 0; x < again.Width(); ++x) red = red || PixelToColor(again.PixelAt(x, y)) == clRed;
+  EXPECT_TRUE(red) << "the caption in the font's new colour";
+}
+
 TEST_F(XButtonTest, NeverSmallerThanItsMinimum) {
   TXButton* b = Add();
   b->SetBounds(5, 6, 3, 4);

@@ -13,6 +13,8 @@ namespace {
 
 using Ticks = std::vector<std::uint64_t>;
 
+constexpr TColor kBlue = 0xFF0000;
+
 TTimer* NewTimer(TComponent* owner, unsigned ms, TNotifyEvent h) {
   TTimer* t = Create<TTimer>(owner);
   t->SetInterval(ms);
@@ -460,6 +462,130 @@ TEST_F(LayerPaintTest, AHiddenFormPresentsNothing) {
   form->Show();
   Application->ProcessMessages();
   EXPECT_EQ(hb->Presents(), presents + 1);
+  EXPECT_EQ(ShownPixel(form->Width() - 1, form->Height() - 1), clRed);
+}
+
+// Drawing on an image's picture (a card laid on the table) presents what was drawn on, not the image.
+TEST_F(LayerPaintTest, DrawingOnAPicturePresentsOnlyWhatItDrewOn) {
+  TImage* table = Add<TImage>(form, 0, 0, 200, 150);
+  table->Canvas().Brush.Color = clGreen;
+  table->Canvas().FillRect({0, 0, 200, 150});
+  TBitmap card(12, 16);
+  card.Canvas().Brush.Color = clRed;
+  card.Canvas().FillRect({0, 0, 12, 16});
+  Application->ProcessMessages();
+
+  table->Canvas().Draw(30, 40, card);
+  Application->ProcessMessages();
+  ASSERT_FALSE(hb->LastPresented().empty());
+  for (const TRect& r : hb->LastPresented()) EXPECT_EQ(r.Intersect(Bounds(30, 40, 12, 16)), r);
+  EXPECT_EQ(ShownPixel(30, 40), clRed);
+  EXPECT_EQ(ShownPixel(41, 55), clRed);
+  EXPECT_EQ(ShownPixel(42, 55), clGreen);
+  for (int y = 0; y < form->Height(); ++y)
+    for (int x = 0; x < form->Width(); ++x)
+      ASSERT_EQ(hb->FramePixel(x, y) | 0xFF000000u, form->Frame().PixelAt(x, y) | 0xFF000000u) << x << "," << y;
+}
+
+// A picture drawn transparently leaves out the colour of its bottom-left pixel: drawing over that pixel
+// changes what shows everywhere in it.
+TEST_F(LayerPaintTest, DrawingOverTheTransparentColourRepaintsTheWholePicture) {
+  form->SetColor(clWhite);
+  TImage* image = Add<TImage>(form, 10, 10, 40, 30);
+  image->Canvas().Brush.Color = kBlue;
+  image->Canvas().FillRect({0, 0, 40, 30});
+  image->Canvas().Brush.Color = clRed;
+  image->Canvas().FillRect({20, 0, 40, 10});
+  image->SetTransparent(true);
+  Application->ProcessMessages();
+  EXPECT_EQ(ShownPixel(15, 35), clWhite);  // blue, the bottom-left colour, is left out
+  EXPECT_EQ(ShownPixel(35, 15), clRed);
+
+  image->Canvas().Brush.Color = clGreen;
+  image->Canvas().FillRect({0, 25, 5, 30});  // the bottom-left corner: green is left out now
+  Application->ProcessMessages();
+  for (const TRect& r : hb->LastPresented()) EXPECT_EQ(r.Intersect(Bounds(10, 10, 40, 30)), r);
+  EXPECT_EQ(ShownPixel(15, 35), clWhite) << "the corner, green, is left out";
+  EXPECT_EQ(ShownPixel(40, 30), kBlue) << "blue shows now, far from what was drawn";
+  EXPECT_EQ(ShownPixel(35, 15), clRed);
+}
+
+// What lies beneath an opaque picture is not painted there; what lies above it still is.
+TEST_F(LayerPaintTest, AnOpaquePictureHidesWhatIsBeneathAndNotWhatIsAbove) {
+  form->SetColor(clWhite);
+  TLabel* below = Add<TLabel>(form, 0, 0, 0, 0);
+  below->SetAutoSize(false);
+  below->SetBounds(20, 20, 30, 30);
+  below->SetTransparent(false);
+  below->SetColor(clRed);
+  TImage* image = Add<TImage>(form, 10, 10, 80, 60);
+  image->Canvas().Brush.Color = clGreen;
+  image->Canvas().FillRect({0, 0, 80, 60});
+  TLabel* above = Add<TLabel>(form, 0, 0, 0, 0);
+  above->SetAutoSize(false);
+  above->SetBounds(60, 40, 10, 10);
+  above->SetTransparent(false);
+  above->SetColor(kBlue);
+  for (TRect r : {Bounds(25, 25, 5, 5), Bounds(0, 0, 200, 150), Bounds(62, 42, 3, 3)}) {
+    form->InvalidateRect(r);
+    Application->ProcessMessages();
+    EXPECT_EQ(ShownPixel(25, 25), clGreen);
+    EXPECT_EQ(ShownPixel(62, 42), kBlue);
+    EXPECT_EQ(ShownPixel(5, 5), clWhite);
+  }
+}
+
+// A picture given by a loader is drawn when first shown or read, not while it stays hidden.
+TEST_F(LayerPaintTest, APictureFromALoaderIsMadeWhenFirstNeeded) {
+  int loads = 0;
+  auto loader = [&loads](TBitmap& b) {
+    ++loads;
+    b.SetSize(8, 8);
+    b.Canvas().Brush.Color = clRed;
+    b.Canvas().FillRect({0, 0, 8, 8});
+  };
+  TImage* shown = Add<TImage>(form, 10, 10, 8, 8);
+  shown->Hide();
+  shown->SetPictureLoader(loader);
+  TImage* read = Add<TImage>(form, 30, 10, 8, 8);
+  read->Hide();
+  read->SetPictureLoader(loader);
+  Application->ProcessMessages();
+  EXPECT_EQ(loads, 0);
+
+  shown->Show();
+  Application->ProcessMessages();
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(ShownPixel(13, 13), clRed);
+  EXPECT_EQ(read->Picture().Width(), 8);
+  EXPECT_EQ(loads, 2);
+  shown->Hide();
+  shown->Show();
+  Application->ProcessMessages();
+  EXPECT_EQ(loads, 2) << "once only";
+}
+
+// A screen that nobody looks at gets no frames; once it is looked at again, it gets the whole frame.
+TEST_F(LayerPaintTest, NoFramesWhileTheBackendShowsNoneThenTheWholeFrame) {
+  TLabel* l = Add<TLabel>(form, 10, 10, 0, 0);
+  l->SetCaption("a");
+  Application->ProcessMessages();
+  const std::uint64_t presents = hb->Presents();
+  hb->SetKeepFrames(false);
+  l->SetCaption("changed");
+  form->SetColor(clRed);
+  Application->ProcessMessages();
+  EXPECT_EQ(hb->Presents(), presents);
+  EXPECT_FALSE(form->HasDirty());
+
+  hb->SetKeepFrames(true);
+  Application->ProcessMessages();
+  EXPECT_EQ(hb->Presents(), presents) << "nothing changed since: nothing to present yet";
+  l->SetCaption("again");
+  Application->ProcessMessages();
+  EXPECT_EQ(hb->Presents(), presents + 1);
+  ASSERT_EQ(hb->LastPresented().size(), 1u);
+  EXPECT_EQ(hb->LastPresented()[0], form->ClientRect());
   EXPECT_EQ(ShownPixel(form->Width() - 1, form->Height() - 1), clRed);
 }
 

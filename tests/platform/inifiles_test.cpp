@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -389,6 +391,19 @@ TEST_F(IniFileTest, ReadOnlyFolderRefusesTheCommit) {
   EXPECT_EQ(Get(Path()), "[s]\na=1\n");
 }
 
+// A file the player made read-only stays as it is, though its folder would let it be replaced.
+TEST_F(IniFileTest, ReadOnlyFileIsNotReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+  Put(Path(), "[s]\na=1\n");
+  ASSERT_EQ(::chmod(Path().c_str(), 0444), 0);
+  TIniFile ini(Path());
+  EXPECT_EQ(ini.ReadInteger("s", "a", 7), 1);
+  ini.WriteInteger("s", "a", 2);
+  EXPECT_FALSE(ini.UpdateFile());
+  EXPECT_EQ(Get(Path()), "[s]\na=1\n");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"kolu.ini"});
+}
+
 TEST_F(IniFileTest, UnreadableFileIsNotOverwritten) {
   if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
   Put(Path(), "[s]\na=1\n");
@@ -401,6 +416,112 @@ TEST_F(IniFileTest, UnreadableFileIsNotOverwritten) {
   }
   ASSERT_EQ(::chmod(Path().c_str(), 0600), 0);
   EXPECT_EQ(Get(Path()), "[s]\na=1\n");
+}
+
+// The settings file may be a link into another folder (a folder of dotfiles, say): that is where the
+// player keeps it. The file the link names is replaced, even when it does not exist yet, and the link
+// stays; a link to a folder names no file and is refused, the folder left untouched.
+TEST_F(IniFileTest, LinkIntoAnotherFolderWritesTheFileItNames) {
+  struct Case {
+    const char* name;
+    const char* linkTo;    // relative to the link's own folder
+    const char* existing;  // the file the link names, before; nullptr: none
+    bool written;
+  };
+  const Case cases[] = {
+      {"to a file", "../elsewhere/kolu.ini", "[s]\na=1\n", true},
+      {"to a file not there yet", "../elsewhere/kolu.ini", nullptr, true},
+      {"through a second link", "../elsewhere/link.ini", "[s]\na=1\n", true},
+      {"to a folder", "../elsewhere", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_ / "home");
+    fs::remove_all(dir_ / "elsewhere");
+    fs::create_directory(dir_ / "home");
+    fs::create_directory(dir_ / "elsewhere");
+    if (c.existing) {
+      Put((dir_ / "elsewhere" / "kolu.ini").string(), c.existing);
+      ASSERT_EQ(::chmod((dir_ / "elsewhere" / "kolu.ini").c_str(), 0640), 0);
+    }
+    fs::create_symlink("kolu.ini", dir_ / "elsewhere" / "link.ini");
+    const fs::path link = dir_ / "home" / "kolu.ini";
+    fs::create_symlink(c.linkTo, link);
+    {
+      TIniFile ini(link.string());
+      EXPECT_EQ(ini.ReadInteger("s", "a", 0), c.existing ? 1 : 0);
+      ini.WriteInteger("s", "a", 2);
+      EXPECT_EQ(ini.UpdateFile(), c.written);
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), c.linkTo);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "home"), fs::directory_iterator()), 1);
+    std::vector<std::string> there;
+    for (const auto& e : fs::directory_iterator(dir_ / "elsewhere")) there.push_back(e.path().filename().string());
+    std::sort(there.begin(), there.end());
+    if (!c.written) {
+      EXPECT_EQ(there, std::vector<std::string>{"link.ini"});
+      continue;
+    }
+    EXPECT_EQ(there, (std::vector<std::string>{"kolu.ini", "link.ini"}));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "elsewhere" / "link.ini"));
+    EXPECT_EQ(Get((dir_ / "elsewhere" / "kolu.ini").string()), "[s]\na=2\n");
+    if (c.existing) {
+      struct stat st {};
+      ASSERT_EQ(::stat((dir_ / "elsewhere" / "kolu.ini").c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0640u);
+    }
+  }
+}
+
+// Two programs that end at once: the file is then the one's or the other's, whole; a reader meanwhile
+// sees the old file or a new one, never a mix.
+TEST_F(IniFileTest, TwoProcessesWritingAtOnceLeaveOneWholeFile) {
+  const std::string old = "[setup]\nral=0\n";
+  auto version = [](int k) {
+    return "[setup]\nral=" + std::to_string(k) + "\nwho=" + std::string(300000, char('a' + k)) + "\n";
+  };
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    Put(Path(), old);
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    pid_t kids[2];
+    for (int k = 0; k < 2; ++k) {
+      kids[k] = ::fork();
+      ASSERT_GE(kids[k], 0);
+      if (kids[k] == 0) {
+        ::close(go[1]);
+        char ch;
+        const bool started = ::read(go[0], &ch, 1) == 1;
+        TIniFile ini(Path());
+        ini.WriteInteger("setup", "ral", k + 1);
+        ini.WriteString("setup", "who", std::string(300000, char('a' + k + 1)));
+        ::_exit(started && ini.UpdateFile() ? 0 : 1);
+      }
+    }
+    ::close(go[0]);
+    ASSERT_EQ(::write(go[1], "go", 2), 2);  // both at once
+    ::close(go[1]);
+    int reads = 0;
+    for (int live = 2; live > 0;) {
+      const std::string seen = Get(Path());
+      ++reads;
+      ASSERT_TRUE(seen == old || seen == version(1) || seen == version(2)) << "a reader saw " << seen.size() << " bytes";
+      for (pid_t& kid : kids) {
+        int status = 0;
+        if (kid > 0 && ::waitpid(kid, &status, WNOHANG) == kid) {
+          EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+          kid = 0;
+          --live;
+        }
+      }
+    }
+    const std::string last = Get(Path());
+    EXPECT_TRUE(last == version(1) || last == version(2)) << last.size() << " bytes";
+    EXPECT_EQ(Entries(), std::vector<std::string>{"kolu.ini"});
+    EXPECT_GT(reads, 0);
+  }
 }
 
 TEST_F(IniFileTest, OddBytesAreReadAndKept) {

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 
 #include "platform/headless/headless_backend.h"
 #include "shell/settings_path.h"
@@ -137,6 +138,9 @@ private:
       report_.failures.push_back("no pipe for a copy");
       return false;
     }
+    // A leak check scans the whole heap: at the first close in each phase and at every 16th.
+    checkLeaks_ = report_.tried % 16 == 0 || !leakChecked_.count(phase);
+    if (checkLeaks_) leakChecked_.insert(phase);
     const pid_t pid = ::fork();
     if (pid < 0) {
       ::close(p[0]);
@@ -146,7 +150,7 @@ private:
     }
     if (pid == 0) {
       ::close(p[0]);
-      ::alarm(10);  // a copy that never ends is killed, and counts as failed
+      ::alarm(10);  // a copy that never ends is killed, and counts as failed (it needs milliseconds)
       child_ = true;
       fd_ = p[1];
       childFolder_ = folder_ + "/at" + std::to_string(k_);
@@ -186,7 +190,9 @@ private:
     ::close(c.fd);
     int status = 0;
     ::waitpid(c.pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
+      verdict = "the copy did not end within 10 s: a wait goes on after the end";
+    else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
       verdict = WIFSIGNALED(status) ? "the copy died of signal " + std::to_string(WTERMSIG(status))
                                     : "the copy exited with " + std::to_string(WEXITSTATUS(status));
     if (verdict != "ok")
@@ -218,7 +224,7 @@ private:
     const std::string got = ReadAll((fs::path(childFolder_) / settings::kFileName).string());
     check(got == game_.written, "the settings file reads\n" + got);
 #ifdef __SANITIZE_ADDRESS__
-    check(__lsan_do_recoverable_leak_check() == 0, "memory leaked (the leak report is above)");
+    if (checkLeaks_) check(__lsan_do_recoverable_leak_check() == 0, "memory leaked (the leak report is above)");
 #endif
     std::error_code ec;
     fs::remove_all(childFolder_, ec);
@@ -238,6 +244,9 @@ private:
   std::uint64_t k_ = 0;
   std::string lastPhase_;
   std::deque<Child> children_;
+
+  std::set<std::string> leakChecked_;
+  bool checkLeaks_ = false;
 
   bool child_ = false, waitedAfterEnd_ = false;
   int fd_ = -1;

@@ -89,7 +89,7 @@ panel_shown() {
     is_orange "${seen[4]}"
 }
 
-# Every 20th pixel of the window: an animation changes some of them.
+# One pixel in 20 each way over the window: whatever moves changes some of them.
 grid=()
 for y in $(seq 40 20 690); do
   for x in $(seq 6 20 426); do grid+=("$x" "$y"); done
@@ -198,7 +198,8 @@ play_move() {
     fi
     before=$(total_now) || die "cannot read the screen"
     drag "$k" "$suit" || die "xdotool cannot drag"
-    # The game takes the drop: the button goes grey while the card flies or slides back.
+    # The button goes grey once the game has taken the drop, whether the card is laid or slides back:
+    # the turn awaited next is not the one before the drop.
     deadline=$(($(now_ms) + 1500))
     while button_red && ! panel_shown && [ "$(now_ms)" -lt "$deadline" ]; do sleep 0.02; done
     await_turn
@@ -253,7 +254,7 @@ picture result
 # ---- 3: OK on the panel, then "Neu"
 
 step=neu
-xdotool mousemove $((left + 62 + 153)) $((top + 195 + 198)) click 1 || die "cannot click"
+xdotool mousemove $((left + 62 + 153)) $((top + 195 + 198)) click 1 || die "cannot click"  # OK's middle
 neu_shown() {
   why="the result panel is still there"
   panel_shown && return 1
@@ -300,9 +301,12 @@ if [ ! -f "$ini" ]; then
   fail "no kluini.mrk beside the program"
 else
   before=$failures
+  # The options as they are by default: none was touched.
   for line in "[setup]" ral=0 r50=0 ri1=1 ri2=0; do
     grep -qxF "$line" "$ini" || fail "kluini.mrk lacks the line $line"
   done
+  keys=$(grep -c = "$ini")
+  [ "$keys" -eq 4 ] || fail "kluini.mrk holds $keys keys, not 4"
   [ "$failures" -eq "$before" ] || sed 's/^/kluini.mrk: /' "$ini"
 fi
 if grep -qiE 'error|fail|warn|fatal|abort|assert|sanitizer|leak|cannot|unable|fehler|segmentation|exception' "$tmp/kolu.log"; then

@@ -261,9 +261,10 @@ bool SdlBackend::WaitUntilNs(bool forever, std::int64_t deadline) {
       // flushes when it finds nothing).
       pollfd p{xfd_, POLLIN, 0};
       timespec ts{time_t(left / 1'000'000'000), long(left % 1'000'000'000)};
-      ppoll(&p, 1, forever ? nullptr : &ts, nullptr);
+      const int ready = ppoll(&p, 1, forever ? nullptr : &ts, nullptr);
       if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) xfd_ = -1;  // the connection broke: SDL's wait tells
-      if (p.revents) Pump();
+      // A signal ends the wait too: SDL turns SIGINT and SIGTERM into a quit event as it pumps.
+      if (ready != 0) Pump();
       continue;
     }
     // Elsewhere SDL waits whole milliseconds and may return a fraction early, and events we ignore wake
