@@ -1,6 +1,7 @@
 // Whole games on the headless backend's virtual clock: the wall time a game costs the test robots, with
 // the frames composed as for a test that looks at them, and without, as for a robot that does not.
-//   headless_game_bench [PROGRAMS [GAMES]]   (default 20 programs of 1 game, then programs of 200)
+//   headless_game_bench [PROGRAMS [GAMES [frames|noframes]]]
+// (default: 20 windows of 1 game, then one of 200 games, both with frames and without)
 #include <unistd.h>
 
 #include <algorithm>
@@ -88,6 +89,7 @@ double Median(std::vector<double> v) {
 int main(int argc, char** argv) {
   const int programs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
   const int longRun = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200;
+  const std::string only = argc > 3 ? argv[3] : "";
   constexpr double kGoalMs = 5.0;
 
   // The settings file goes to a folder of its own: the defaults, easy opponent and 48 cards.
@@ -104,6 +106,7 @@ int main(int argc, char** argv) {
     std::printf("the process's first game, pictures drawn: %.3f ms (program %.3f ms)\n", r.games[0], r.program);
   }
   for (bool frames : {true, false}) {
+    if ((only == "frames" && !frames) || (only == "noframes" && frames)) continue;
     std::vector<double> first, whole;
     int moves = 0;
     for (int i = 0; i < programs; ++i) {
@@ -129,6 +132,7 @@ int main(int argc, char** argv) {
     std::printf("RESULT %s_ms=%.4f\n", frames ? "game_with_frames" : "game_no_frames", steady);
   }
   std::filesystem::remove_all(folder);
+  if (only == "frames") return 0;
   const double steady = robots;
   std::printf("goal: a robot's whole game <= %.1f ms: %.3f ms = %.3f of the goal: %s\n", kGoalMs, steady,
               steady / kGoalMs, steady <= kGoalMs ? "PASS" : "FAIL");

@@ -69,7 +69,7 @@ value() { grep '^RESULT' "$tmp/$1.txt" | grep -o " $2=[^ ]*" | head -n1 | cut -d
 echo "==== blocking against polling waits, the same game"
 awk -v b="$(value blocking game_ratio)" -v s="$(value polling game_ratio)" \
     -v bi="$(value blocking idle_ratio)" -v si="$(value polling idle_ratio)" 'BEGIN {
-  printf "whole game, program CPU / wall: blocking %.5f, polling %.5f: polling / blocking = %.0f\n", b, s, b > 0 ? s / b : 0
-  printf "idle on the table, CPU / wall:  blocking %.6f, polling %.6f: polling / blocking = %.0f\n", bi, si, bi > 0 ? si / bi : 0
-  printf "goals (blocking): game <= 0.01: %s   idle <= 0.001: %s\n", b <= 0.01 ? "PASS" : "FAIL", bi <= 0.001 ? "PASS" : "FAIL"
+  printf "whole game, program CPU / wall: blocking %.5f, polling %.5f: polling / blocking = %.0f\n", b, s, (b > 0 ? s / b : 0)
+  printf "idle on the table, CPU / wall:  blocking %.6f, polling %.6f: polling / blocking = %.0f\n", bi, si, (bi > 0 ? si / bi : 0)
+  printf "goals (blocking): game <= 0.01: %s   idle <= 0.001: %s\n", (b <= 0.01 ? "PASS" : "FAIL"), (bi <= 0.001 ? "PASS" : "FAIL")
 }'

@@ -62,6 +62,7 @@ struct Animation {
   double start = 0, end = 0;
   int steps = 0;
   double stepMs = 0;
+  bool lateStep = false;  // a step presented more than 1 ms after its time: a late wake-up, or a slow server
   double Ratio() const { return (end - start) / (steps * stepMs); }
 };
 
@@ -73,15 +74,26 @@ public:
   // the one before.
   double tickLateMin = 1e9, tickLateMax = -1e9;
   long ticks = 0, driftedTicks = 0;
+  long rebasedTicks = 0;  // after a tick over a whole interval late the next is due an interval on, by design
 
   bool log = false;  // every animation as it ends, on stderr
 
-  void Add(const std::string& kind, double start, double end, int steps, double stepMs) {
+  // `frames`: when each step was presented, shown in the log for an animation off its time.
+  void Add(const std::string& kind, double start, double end, int steps, double stepMs,
+           const std::vector<double>& frames = {}) {
     if (steps <= 0) return;
-    done[kind].push_back({start, end, steps, stepMs});
-    if (log)
-      std::fprintf(stderr, "%12.3f %-28s %4d x %3g ms: %8.2f ms = %.4f\n", start, kind.c_str(), steps, stepMs,
-                   end - start, (end - start) / (steps * stepMs));
+    bool late = false;
+    for (std::size_t i = 1; i < frames.size(); ++i) late = late || frames[i] - frames[i - 1] > stepMs + 1;
+    done[kind].push_back({start, end, steps, stepMs, late});
+    if (!log) return;
+    const double ratio = (end - start) / (steps * stepMs);
+    std::fprintf(stderr, "%12.3f %-28s %4d x %3g ms: %8.2f ms = %.4f\n", start, kind.c_str(), steps, stepMs,
+                 end - start, ratio);
+    if (ratio < 0.98 || ratio > 1.02) {
+      std::fprintf(stderr, "             steps presented after (ms):");
+      for (std::size_t i = 1; i < frames.size(); ++i) std::fprintf(stderr, " %.2f", frames[i] - frames[i - 1]);
+      std::fprintf(stderr, "\n");
+    }
   }
 };
 
@@ -109,6 +121,7 @@ public:
         w.start = MonoMs();
         w.interval = w.t->Interval();
         w.ticks = 0;
+        w.at.assign(1, w.start);
       }
       w.active = active;
     }
@@ -119,7 +132,7 @@ public:
       // The slide ended with its last step's wait; what follows (a card picture drawn for the first
       // time, say) is not the slide's.
       t_.Add(slide_.player ? "slide back (player's miss)" : "slide (computer)", slide_.start, slide_.lastWait,
-             slide_.presents, 15);
+             slide_.presents, 15, frames_);
       slide_.on = false;
     }
   }
@@ -131,8 +144,11 @@ public:
   void AfterPresent() {
     if (fade_.on && fade_.start == 0) fade_.start = MonoMs();
     if (!watching_) return;
-    if (slide_.on) ++slide_.presents;
     const double now = MonoMs();
+    if (slide_.on) {
+      if (slide_.presents++ == 0) frames_.clear();
+      frames_.push_back(now);
+    }
     if (!bonus_.w) {
       // The award's word shows for the whole award; the bonus sum then holds the points.
       if (f_->Button1->Caption() != "Stopp" || !f_->Label10->Visible()) return;
@@ -143,8 +159,10 @@ public:
       TLabel* w = bonus(f_->BS) ? f_->BS : bonus(f_->BC) ? f_->BC : nullptr;
       if (!w) return;
       bonus_ = {w, w->Top(), std::atoi(w->Caption().c_str()), now, 1, 0, 0};
+      frames_.assign(1, now);
     } else if (bonus_.slideStart == 0) {
       const bool over = bonus_.w->Caption() == "0";  // a total already level with the player's: no slide
+      frames_.push_back(now);
       if (bonus_.w->Top() == bonus_.top && !over) {
         ++bonus_.phases;
         return;
@@ -152,18 +170,21 @@ public:
       const char* kind = bonus_.bo == 50   ? "bonus flash (prime)"
                          : bonus_.bo == 35 ? "bonus flash (7)"
                                            : "bonus flash (repdigit)";
-      t_.Add(kind, bonus_.flashStart, now, bonus_.phases, 100);
+      t_.Add(kind, bonus_.flashStart, now, bonus_.phases, 100, frames_);
       if (over) {
         bonus_ = {};
         return;
       }
       bonus_.slideStart = now;
       bonus_.slideSteps = 1;
+      frames_.assign(1, now);
     } else if (bonus_.w->Caption() == "0") {
-      t_.Add("bonus slide", bonus_.slideStart, now, bonus_.slideSteps, 4);
+      frames_.push_back(now);
+      t_.Add("bonus slide", bonus_.slideStart, now, bonus_.slideSteps, 4, frames_);
       bonus_ = {};
     } else {
       ++bonus_.slideSteps;
+      frames_.push_back(now);
     }
   }
 
@@ -188,6 +209,7 @@ private:
     unsigned interval = 0;
     int ticks = 0;
     std::uint64_t firstDue = 0;
+    std::vector<double> at;  // when each tick ran, the start first
   };
 
   void Wrap(int i, TTimer* t, const char* kind) {
@@ -198,20 +220,30 @@ private:
     TNotifyEvent handler = t->OnTimer;
     t->OnTimer = [this, i, handler](TObject* s) {
       Timer& w = timers_[std::size_t(i)];
-      // The tick's own due time: the timer has moved on by one interval before calling its handler.
+      // The tick's own due time: the timer has moved on by one interval before calling its handler (or,
+      // after a tick over a whole interval late, to an interval from now: no burst of catch-ups).
       const std::uint64_t due = w.t->Due() - w.t->Interval();
-      const double late = MonoMs() - double(due);
+      if (w.ticks == 0) w.firstDue = due;
+      const std::uint64_t grid = w.firstDue + std::uint64_t(w.ticks) * w.interval;
+      const double late = MonoMs() - double(grid);
       t_.tickLateMin = std::min(t_.tickLateMin, late);
       t_.tickLateMax = std::max(t_.tickLateMax, late);
       ++t_.ticks;
-      if (w.ticks == 0) w.firstDue = due;
-      if (due != w.firstDue + std::uint64_t(w.ticks) * w.interval) ++t_.driftedTicks;
+      if (due != grid) {
+        if (due >= grid + w.interval) {
+          ++t_.rebasedTicks;
+          w.firstDue = due - std::uint64_t(w.ticks) * w.interval;
+        } else {
+          ++t_.driftedTicks;
+        }
+      }
       ++w.ticks;
+      w.at.push_back(MonoMs());
       handler(s);
       if (!w.t->Active()) {
         std::string kind = w.kind;
         if (kind == "flight") kind += w.interval == 16 ? " (player, 16 ms)" : " (computer, 19 ms)";
-        t_.Add(kind, w.start, MonoMs(), w.ticks, w.interval);
+        t_.Add(kind, w.start, MonoMs(), w.ticks, w.interval, w.at);
         w.active = false;
       }
     };
@@ -220,6 +252,7 @@ private:
   TForm1* f_;
   Timing& t_;
   bool watching_ = false;
+  std::vector<double> frames_;  // the presents of the slide in progress
   std::array<Timer, 3> timers_{};
   struct {
     bool on = false;
@@ -526,8 +559,9 @@ int main(int argc, char** argv) {
     std::printf("\nwaits: %ld, %ld ran out; a wait that ran out ended %+.3f .. %+.3f ms after its deadline:"
                 " %s\n", waits, timedOut, earliest, latest, timedOut == 0 || earliest >= 0 ? "none early" : "EARLY");
     std::printf("timer ticks: %ld, each %+.3f .. %+.3f ms after its due time; due one interval after the "
-                "one before: %ld off   %s\n", timing.ticks, timing.tickLateMin, timing.tickLateMax,
-                timing.driftedTicks, Verdict(timing.tickLateMin >= 0 && timing.driftedTicks == 0));
+                "one before: %ld off (%ld set anew after a tick over an interval late)   %s\n", timing.ticks,
+                timing.tickLateMin, timing.tickLateMax, timing.driftedTicks, timing.rebasedTicks,
+                Verdict(timing.tickLateMin >= 0 && timing.driftedTicks == 0));
 
     std::printf("\nanimations, measured / nominal (goal 0.98 .. 1.02):\n");
     std::printf("  %-28s %5s %-16s %8s %8s %8s  %s\n", "", "count", "nominal", "min", "median", "max", "");
@@ -556,11 +590,35 @@ int main(int argc, char** argv) {
         std::snprintf(nominal, sizeof nominal, "%d..%d x %g ms", *sLo, *sHi, it->second[0].stepMs);
       const bool ok = *lo >= 0.98 && *hi <= 1.02;
       allOk = allOk && ok;
-      std::printf("  %-28s %5zu %-16s %8.4f %8.4f %8.4f  %s\n", kind, ratios.size(), nominal, *lo, Median(ratios),
+      int off = 0, offLate = 0;
+      for (const Animation& a : it->second)
+        if (a.Ratio() < 0.98 || a.Ratio() > 1.02) {
+          ++off;
+          offLate += a.lateStep ? 1 : 0;
+        }
+      std::printf("  %-28s %5zu %-16s %8.4f %8.4f %8.4f  %s", kind, ratios.size(), nominal, *lo, Median(ratios),
                   *hi, Verdict(ok));
+      if (off > 0) std::printf("  (%d off, %d of them with a step over 1 ms late)", off, offLate);
+      std::printf("\n");
     }
     std::printf("  every animation within 0.98 .. 1.02: %s\n", Verdict(allOk));
     std::printf("RESULT timing_ok=%d\n", allOk ? 1 : 0);
+
+    // The machine's own share: how often a plain sleep of one bonus-slide step wakes late.
+    constexpr int kSleeps = 1000;
+    int late1 = 0, late3 = 0;
+    double worst = 0;
+    for (int i = 0; i < kSleeps; ++i) {
+      const double t0 = MonoMs();
+      timespec d{0, 4'000'000};
+      nanosleep(&d, nullptr);
+      const double late = MonoMs() - t0 - 4;
+      late1 += late > 1;
+      late3 += late > 3;
+      worst = std::max(worst, late);
+    }
+    std::printf("the machine itself: of %d plain 4 ms sleeps, %d woke over 1 ms late, %d over 3 ms (worst %.2f ms)\n",
+                kSleeps, late1, late3, worst);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "window_game_bench: %s\n", e.what());
     return 2;

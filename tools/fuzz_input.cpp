@@ -25,8 +25,9 @@ struct Job {
   std::string out;
 };
 
-// One seed, in the child: its figures as "key value" lines, and on failure the report.
-std::string RunSeed(std::uint32_t seed, std::size_t events, const std::string& folder) {
+// One seed, in the child: its figures as "key value" lines, and on failure the report with, if asked,
+// the shortest input that still fails.
+std::string RunSeed(std::uint32_t seed, std::size_t events, const std::string& folder, bool shrink) {
   const std::vector<randin::Event> stream = randin::Generate(seed, events);
   const randin::Result r = randin::Play(stream, seed, folder);
   std::ostringstream s;
@@ -35,11 +36,17 @@ std::string RunSeed(std::uint32_t seed, std::size_t events, const std::string& f
   for (const auto& [k, v] : r.checks) s << "check " << k << " " << v << "\n";
   for (const auto& [k, v] : r.phases) s << "phase " << k << "=" << v << "\n";
   if (!r.ok) {
-    s << "failed\n" << r.failure << "\nshortest input that still fails:\n";
-    for (const randin::Event& e : randin::Shrink(stream, seed, folder, r.kind)) s << "  " << randin::Describe(e) << "\n";
+    s << "failed\n" << r.failure << "\n";
+    if (shrink) {
+      s << "shortest input that still fails:\n";
+      for (const randin::Event& e : randin::Shrink(stream, seed, folder, r.kind)) s << "  " << randin::Describe(e) << "\n";
+    }
   }
   return s.str();
 }
+
+// Seeds that fail once this many have failed are not shrunk: a shrink plays the stream hundreds of times.
+constexpr std::size_t kShrunk = 3;
 
 }  // namespace
 
@@ -121,7 +128,8 @@ int main(int argc, char** argv) {
       const pid_t pid = ::fork();
       if (pid == 0) {
         ::close(p[0]);
-        const std::string out = RunSeed(seed, events, base + "/" + std::to_string(seed));
+        ::alarm(3600);  // a stream that never ends counts as failed
+        const std::string out = RunSeed(seed, events, base + "/" + std::to_string(seed), failures.size() < kShrunk);
         for (std::size_t off = 0; off < out.size();) {
           const ssize_t n = ::write(p[1], out.data() + off, out.size() - off);
           if (n <= 0) break;

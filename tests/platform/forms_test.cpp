@@ -505,8 +505,9 @@ TEST_F(LayerPaintTest, DrawingOverTheTransparentColourRepaintsTheWholePicture) {
   image->Canvas().FillRect({0, 25, 5, 30});  // the bottom-left corner: green is left out now
   Application->ProcessMessages();
   for (const TRect& r : hb->LastPresented()) EXPECT_EQ(r.Intersect(Bounds(10, 10, 40, 30)), r);
-  EXPECT_EQ(ShownPixel(15, 35), clWhite) << "the corner, green, is left out";
+  EXPECT_EQ(ShownPixel(12, 37), clWhite) << "the corner, green, is left out";
   EXPECT_EQ(ShownPixel(40, 30), kBlue) << "blue shows now, far from what was drawn";
+  EXPECT_EQ(ShownPixel(15, 35), kBlue);
   EXPECT_EQ(ShownPixel(35, 15), clRed);
 }
 

@@ -2,6 +2,7 @@
 // and the copy closes the window there and checks how it ended, while the original plays on.
 #include "support/close_at_waits.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -224,7 +225,15 @@ private:
     const std::string got = ReadAll((fs::path(childFolder_) / settings::kFileName).string());
     check(got == game_.written, "the settings file reads\n" + got);
 #ifdef __SANITIZE_ADDRESS__
-    if (checkLeaks_) check(__lsan_do_recoverable_leak_check() == 0, "memory leaked (the leak report is above)");
+    if (checkLeaks_) {
+      // The report goes into the verdict; a clean check would only print its list of suppressions.
+      const std::string report = childFolder_ + "/leaks.txt";
+      const int saved = ::dup(2), out = ::open(report.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ::dup2(out, 2);
+      const bool leaked = __lsan_do_recoverable_leak_check() != 0;
+      ::dup2(saved, 2);
+      check(!leaked, "memory leaked:\n" + ReadAll(report).substr(0, 3000));
+    }
 #endif
     std::error_code ec;
     fs::remove_all(childFolder_, ec);
