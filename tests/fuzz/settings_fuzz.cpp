@@ -12,14 +12,18 @@
 #include "platform/headless/headless_backend.h"
 
 namespace {
-std::string scratch;
+std::string folder, scratch;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string dir = (std::filesystem::temp_directory_path() / "kolu-settings-fuzz-XXXXXX").string();
   if (!::mkdtemp(dir.data())) std::abort();
-  TForm1::settingsFolder = dir;
+  TForm1::settingsFolder = folder = dir;
   scratch = dir + "/kluini.mrk";
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  });
   InitApplication(std::make_unique<plat::HeadlessBackend>(1000));
   Form1 = Application->CreateForm<TForm1>();
   return 0;
