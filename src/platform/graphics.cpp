@@ -292,13 +292,20 @@ void TCanvas::Blit(const TRect& dst, const TBitmap& bm, bool stretch, bool trans
     const std::uint32_t* row = bm.Pixels() + std::size_t(by) * bm.Width();
     std::uint32_t* out = At(s.Left, sy);
     int tx0 = s.Left - origin_.x - dst.Left;
-    if (!stretch && !transparent) {
-      for (int i = 0; i < s.Width(); ++i) out[i] = row[tx0 + i] | 0xFF000000u;
+    if (!stretch) {
+      // Unconditional stores keep these loops vectorisable: most of a frame is pictures.
+      const std::uint32_t* in = row + tx0;
+      const int n = s.Width();
+      if (transparent) {
+        for (int i = 0; i < n; ++i) out[i] = (in[i] & kRgbMask) == key ? out[i] : in[i] | 0xFF000000u;
+      } else {
+        for (int i = 0; i < n; ++i) out[i] = in[i] | 0xFF000000u;
+      }
       continue;
     }
     for (int i = 0; i < s.Width(); ++i) {
       int tx = tx0 + i;
-      int bx = stretch ? int(std::int64_t(tx) * bm.Width() / dw) : tx;
+      int bx = int(std::int64_t(tx) * bm.Width() / dw);
       std::uint32_t v = row[bx];
       if (transparent && (v & kRgbMask) == key) continue;
       out[i] = v | 0xFF000000u;
