@@ -1,6 +1,11 @@
 // Whole games played by a robot through the real window, with every combination of the options.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
 #include "support/form1_fixture.h"
 #include "support/player_robot.h"
 
@@ -20,23 +25,19 @@ int SuitSum(bool faces234) { return 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10 + (faces2
 
 }  // namespace
 
-class WholeGame : public Form1Test, public ::testing::WithParamInterface<Options> {};
+class WholeGame : public Form1Test, public ::testing::WithParamInterface<Options> {
+protected:
+  void Choose(const Options& o) {
+    f->r50->SetChecked(o.bigDeck);
+    f->Radio1->SetChecked(o.faces234);
+    if (o.strong) f->ras->SetChecked(true);
+    f->Radio2->SetChecked(o.computerBegins);
+    hb->SetSeedSalt(std::uint64_t(o.bigDeck) * 8 + o.faces234 * 4 + o.strong * 2 + o.computerBegins);
+  }
 
-TEST_P(WholeGame, PlaysToTheResultWithBalancedBooks) {
-  const Options o = GetParam();
-  f->r50->SetChecked(o.bigDeck);
-  f->Radio1->SetChecked(o.faces234);
-  if (o.strong) f->ras->SetChecked(true);
-  f->Radio2->SetChecked(o.computerBegins);
-  const int deck = o.bigDeck ? 96 : 48;
-  hb->SetSeedSalt(std::uint64_t(o.bigDeck) * 8 + o.faces234 * 4 + o.strong * 2 + o.computerBegins);
-
-  PlayerRobot robot{f, hb};
-  robot.gamesWanted = 2;
-  int checked = 0;
-  robot.onResult = [&](TForm1* w) {
-    SCOPED_TRACE(Name(o) + " game " + std::to_string(checked + 1));
-    ++checked;
+  // What must hold of every game that reached its result panel.
+  static void CheckFinished(const Options& o, const PlayerRobot& robot, TForm1* w) {
+    const int deck = o.bigDeck ? 96 : 48;
     EXPECT_EQ(robot.playerMoves, deck / 2);
     EXPECT_EQ(robot.computerMoves, deck / 2);
     // The side that did not begin makes the last move.
@@ -60,6 +61,19 @@ TEST_P(WholeGame, PlaysToTheResultWithBalancedBooks) {
     const char* verdict = w->gess > w->gesc ? "Du hast gewonnen" : w->gess < w->gesc ? "Du hast verloren" : "GLEICHSTAND";
     EXPECT_EQ(w->Label3->Caption(), verdict);
     EXPECT_FALSE(w->Button1->Enabled());
+  }
+};
+
+TEST_P(WholeGame, PlaysToTheResultWithBalancedBooks) {
+  const Options o = GetParam();
+  Choose(o);
+  PlayerRobot robot{f, hb};
+  robot.gamesWanted = 2;
+  int checked = 0;
+  robot.onResult = [&](TForm1* w) {
+    SCOPED_TRACE(Name(o) + " game " + std::to_string(checked + 1));
+    ++checked;
+    CheckFinished(o, robot, w);
     EXPECT_TRUE(CursorShown());
   };
   hb->Robot = std::ref(robot);
@@ -67,6 +81,39 @@ TEST_P(WholeGame, PlaysToTheResultWithBalancedBooks) {
   EXPECT_EQ(checked, 2);
   EXPECT_FALSE(hb->Stalled()) << "the game waited for something that never came";
   EXPECT_EQ(f->Button1->Caption(), "Neu");
+}
+
+// Many games in one window, the player choosing among its open cards at random: rarer paths (a
+// drawn game, bonuses on both sides of one suit) come up, and nothing piles up from game to game.
+// Frames are not composed, as for any robot that does not look at the pixels.
+TEST_P(WholeGame, PlaysManyGamesInARowWithoutFrames) {
+  constexpr int kGames = 64;
+  const Options o = GetParam();
+  hb->SetKeepFrames(false);
+  Choose(o);
+  PlayerRobot robot{f, hb};
+  robot.gamesWanted = kGames;
+  std::mt19937 pick(unsigned(hb->Now()) + unsigned(o.bigDeck * 8 + o.faces234 * 4 + o.strong * 2 + o.computerBegins));
+  robot.choose = [&pick](TForm1* w) {
+    std::vector<int> open;
+    for (int k = 0; k < 6; ++k)
+      if (w->im6[std::size_t(k)]->Visible() && w->rh[std::size_t(k)].i > 0) open.push_back(k);
+    if (open.empty()) return -1;
+    return open[std::uniform_int_distribution<std::size_t>(0, open.size() - 1)(pick)];
+  };
+  int checked = 0;
+  std::set<std::pair<int, int>> totals;
+  robot.onResult = [&](TForm1* w) {
+    SCOPED_TRACE(Name(o) + " game " + std::to_string(checked + 1));
+    ++checked;
+    totals.insert({w->gess, w->gesc});
+    CheckFinished(o, robot, w);
+  };
+  hb->Robot = std::ref(robot);
+  Application->Run();
+  EXPECT_EQ(checked, kGames);
+  EXPECT_FALSE(hb->Stalled());
+  EXPECT_GT(totals.size(), std::size_t(kGames / 2)) << "every game was dealt much the same";
 }
 
 INSTANTIATE_TEST_SUITE_P(AllOptions, WholeGame,
