@@ -14,15 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "clocks.h"
 #include "machine.h"
 
 namespace {
 
-double MonoMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
+using bench::Median;
+using bench::MonoMs;
 
 struct Start {
   std::vector<std::pair<std::string, double>> steps;  // ms after the fork, in the order reported
@@ -65,11 +63,6 @@ Start Run(const std::string& program) {
   }
   s.ok = s.ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return s;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
 }
 
 }  // namespace

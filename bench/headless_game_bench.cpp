@@ -14,11 +14,14 @@
 #include <vector>
 
 #include "bench_player.h"
+#include "clocks.h"
 #include "machine.h"
 #include "platform/headless/headless_backend.h"
 #include "unit1.h"
 
 namespace {
+
+using bench::Median;
 
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -77,11 +80,6 @@ Run Program(int games, bool frames) {
     std::exit(1);
   }
   return run;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
 }
 
 }  // namespace

@@ -16,35 +16,9 @@ seconds=${2:-$([ -n "$table" ] && echo 30 || echo 10)}
 readonly SETTLE=3  # the fade-in (1.1 s), the pause after it (0.6 s) and the logo's slide (under 1 s)
 readonly GOAL=0.001  # CPU / wall on the table between games
 
-tmp=$(mktemp -d)
-xvfb_pid="" kolu_pid=""
-cleanup() {
-  [ -n "$kolu_pid" ] && kill -KILL "$kolu_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/window/xvfb_common.sh"
 
-die() {
-  echo "idle_cpu: $*" >&2
-  [ -s "$tmp/kolu.log" ] && sed 's/^/kolu: /' "$tmp/kolu.log" >&2
-  exit 1
-}
 now_ns() { date +%s%N; }
-# Running and not yet a zombie (the shell reaps its children by itself, so gone counts as ended too).
-alive() {
-  local state
-  read -r _ _ state _ 2>/dev/null <"/proc/$1/stat" && [ "$state" != Z ]
-}
-
-# utime + stime of every thread, in clock ticks (fields 14 and 15 after the parenthesised name).
-cpu_ticks() {
-  local rest
-  rest=$(sed 's/^.*) //' "/proc/$1/stat") || return 1
-  read -r -a f <<<"$rest"
-  echo $((f[11] + f[12]))
-}
 # Nanoseconds on a CPU summed over the threads: the same quantity at a finer grain.
 cpu_ns() {
   local total=0 t run _
@@ -54,23 +28,9 @@ cpu_ns() {
   echo "$total"
 }
 
-# The server picks a free display itself and names it once it accepts clients.
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 200); do
-  [ -s "$tmp/display" ] && break
-  sleep 0.05
-done
-[ -s "$tmp/display" ] || die "Xvfb did not start: $(cat "$tmp/xvfb.log")"
-export DISPLAY=":$(head -n1 "$tmp/display")"
-unset XAUTHORITY WAYLAND_DISPLAY
-export SDL_VIDEODRIVER=x11
-
-# A copy in a directory of its own, so no settings file of an earlier run changes what it does.
-cp "$kolu" "$tmp/kolu" || die "cannot copy $kolu"
-"$tmp/kolu" >"$tmp/kolu.log" 2>&1 &
-kolu_pid=$!
-wid=$(timeout 15 xdotool search --sync --onlyvisible --limit 1 --name '^KOLU') || die "no window within 15 s"
+require_tools Xvfb xdotool xprop
+start_xvfb
+start_kolu "$kolu"
 sleep "$SETTLE"
 where="at the name entry"
 if [ -n "$table" ]; then

@@ -7,13 +7,9 @@
 #include <cstdlib>
 #include <ctime>
 
-namespace {
-double MonoMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-}  // namespace
+#include "clocks.h"
+
+using bench::MonoMs;
 
 int main() {
   const double entered = MonoMs();

@@ -7,15 +7,10 @@
 #include <memory>
 #include <utility>
 
+#include "clocks.h"
 #include "platform/backend.h"
 
 namespace bench {
-
-inline double MonoMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
 
 class ObservedBackend final : public plat::Backend {
 public:

@@ -1,6 +1,5 @@
 // Cost of the real window: presenting a frame or a card-sized rectangle, time to the first frame,
 // and the CPU an idle wait burns. Needs an X display (e.g. xvfb-run -s "-screen 0 1280x1024x24").
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,22 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "clocks.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
 
-double ClockMs(clockid_t id) {
-  timespec ts{};
-  clock_gettime(id, &ts);
-  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
-double CpuMs() {
-  rusage ru{};
-  getrusage(RUSAGE_SELF, &ru);
-  auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
-  return ms(ru.ru_utime) + ms(ru.ru_stime);
-}
+using bench::ClockMs;
+using bench::CpuMs;
 
 // Milliseconds since the kernel started this process (clock-tick resolution, usually 10 ms).
 double MsSinceExec() {

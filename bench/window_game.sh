@@ -22,42 +22,19 @@ if [ ! -x "$spin" ]; then
     { echo "window_game: could not build $spin" >&2; exit 2; }
 fi
 
-tmp=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/window/xvfb_common.sh"
+require_tools Xvfb xprop
+start_xvfb
 
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 200); do
-  [ -s "$tmp/display" ] && break
-  sleep 0.05
-done
-[ -s "$tmp/display" ] || { echo "window_game: Xvfb did not start: $(cat "$tmp/xvfb.log")" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$tmp/display")"
-unset XAUTHORITY WAYLAND_DISPLAY
-export SDL_VIDEODRIVER=x11
-
-# utime + stime of a process in clock ticks (fields 14 and 15 after the parenthesised name).
-ticks() {
-  local rest
-  rest=$(sed 's/^.*) //' "/proc/$1/stat") || return 1
-  read -r -a f <<<"$rest"
-  echo $((f[11] + f[12]))
-}
 hz=$(getconf CLK_TCK)
 
 run() {  # NAME EXECUTABLE IDLE
   local x0 x1 rc
   echo "==== $1"
-  x0=$(ticks "$xvfb_pid")
+  x0=$(cpu_ticks "$xvfb_pid")
   "$2" --idle "$3" | tee "$tmp/$1.txt"
   rc=${PIPESTATUS[0]}
-  x1=$(ticks "$xvfb_pid")
+  x1=$(cpu_ticks "$xvfb_pid")
   echo "the X server meanwhile: $((x1 - x0)) clock ticks = $(awk -v t=$((x1 - x0)) -v hz="$hz" 'BEGIN { printf "%.2f", t / hz }') s CPU"
   [ "$rc" -eq 0 ] || { echo "window_game: $2 failed ($rc)" >&2; exit 1; }
   echo

@@ -3,7 +3,6 @@
 // Measures the CPU over the game and over an idle spell on the table afterwards, the timing of every
 // animation, how the waits end, and the peak RSS. Needs an X display (bench/window_game.sh starts one).
 //   window_game_bench [--idle SECONDS] [--games N] [--log]
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "bench_player.h"
+#include "clocks.h"
 #include "machine.h"
 #include "observed_backend.h"
 #include "platform/sdl/sdl_backend.h"
@@ -29,32 +29,17 @@
 
 namespace {
 
+using bench::CpuMs;
+using bench::Median;
 using bench::MonoMs;
+using bench::PeakRssMb;
+using bench::ThreadCpuMs;
 
 #ifdef KOLU_BENCH_SPIN
 constexpr const char* kWaits = "polling (KOLU_BENCH_SPIN build)";
 #else
 constexpr const char* kWaits = "blocking";
 #endif
-
-double CpuMs() {
-  rusage ru{};
-  getrusage(RUSAGE_SELF, &ru);
-  auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
-  return ms(ru.ru_utime) + ms(ru.ru_stime);
-}
-
-double ThreadCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
-double PeakRssMb() {
-  rusage ru{};
-  getrusage(RUSAGE_SELF, &ru);
-  return double(ru.ru_maxrss) / 1024.0;
-}
 
 // ---- what the animations took
 
@@ -452,11 +437,6 @@ private:
 };
 
 // ---- the report
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
 
 const char* Verdict(bool ok) { return ok ? "PASS" : "FAIL"; }
 

@@ -31,6 +31,8 @@ constexpr Rgb kMagenta = Hex(0xFF00FF);
 constexpr Rgb kTitleBar = Hex(0x804040);
 
 void SetColor(cairo_t* cr, Rgb c, double alpha = 1);
+// Adds an ellipse centred at (x, y) to the path as a sub-path of its own.
+void Ellipse(cairo_t* cr, double x, double y, double rx, double ry);
 
 class Canvas {
 public:

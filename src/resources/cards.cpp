@@ -36,15 +36,6 @@ std::string ValueText(int value) {
   }
 }
 
-void Oval(cairo_t* cr, double x, double y, double rx, double ry) {
-  cairo_save(cr);
-  cairo_translate(cr, x, y);
-  cairo_scale(cr, rx, ry);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
-}
-
 void Pip(cairo_t* cr, Suit suit, double x, double y, double size, bool flipped = false) {
   SuitPath(cr, suit, x, y, size, flipped);
   cairo_fill(cr);
@@ -65,7 +56,7 @@ constexpr double kRow2 = kTop + (kBottom - kTop) / 3, kRow3 = kTop + 2 * (kBotto
 
 // The ace's one large pip, shaded, inside a thin oval ring.
 void AcePip(cairo_t* cr, Suit suit, const SuitLook& look) {
-  Oval(cr, kMid, kCentre, 19.5, 25.5);
+  Ellipse(cr, kMid, kCentre, 19.5, 25.5);
   SetColor(cr, Mix(look.ink, look.tint, 0.6));
   cairo_set_line_width(cr, 0.8);
   cairo_stroke(cr);
@@ -172,7 +163,7 @@ void Arms(const Court& c, double neckY, double shoulders, double left, double ri
 }
 
 void Hand(const Court& c, double x, double y) {
-  Oval(c.cr, x, y, 1.9, 1.7);
+  Ellipse(c.cr, x, y, 1.9, 1.7);
   FillOutlined(c, kSkin, 0.6);
 }
 
@@ -183,7 +174,7 @@ void WhitePip(const Court& c, double x, double y, double size) {
 }
 
 void Head(const Court& c, double y) {
-  Oval(c.cr, kMid, y, 5.6, 6.8);
+  Ellipse(c.cr, kMid, y, 5.6, 6.8);
   FillOutlined(c, kSkin);
 }
 
@@ -256,7 +247,7 @@ void Queen(const Court& c) {
   SetColor(cr, kWhite);
   cairo_set_line_width(cr, 1.3);
   cairo_stroke(cr);
-  Oval(cr, x + 2.4, 58.5, 2, 1);
+  Ellipse(cr, x + 2.4, 58.5, 2, 1);
   FillOutlined(c, c.shade, 0.5);
   WhitePip(c, x, 52.5, 8);
   Arms(c, 42, 12.5, -2.4, 2.4, 64);
@@ -340,7 +331,7 @@ void Jack(const Court& c) {
   cairo_close_path(cr);
   FillOutlined(c, kWhite, 0.7);
   // Short hair, seen at the sides of the face.
-  Oval(cr, x, 29, 7, 6.5);
+  Ellipse(cr, x, 29, 7, 6.5);
   Fill(cr, c.ink);
   Head(c, 32);
   Eyes(c, 31.5);
@@ -365,7 +356,7 @@ void Jack(const Court& c) {
   cairo_save(cr);
   cairo_translate(cr, x + 0.8, 24.2);
   cairo_rotate(cr, -0.12);
-  Oval(cr, 0, 0, 9.2, 3.6);
+  Ellipse(cr, 0, 0, 9.2, 3.6);
   FillOutlined(c, c.ink);
   cairo_move_to(cr, -7.5, 1.2);
   cairo_curve_to(cr, -3, 3.4, 3, 3.4, 7.5, 1.2);

@@ -1,6 +1,7 @@
 // Round faces that show the player's luck: winking, tongue out, grinning, laughing, sad, crying.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "resources/artwork.h"
 
@@ -24,15 +25,6 @@ void Stroke(const Pen& p, double widthScale = 1) {
   cairo_set_line_cap(p.cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(p.cr, CAIRO_LINE_JOIN_ROUND);
   cairo_stroke(p.cr);
-}
-
-void Ellipse(cairo_t* cr, double x, double y, double rx, double ry) {
-  cairo_save(cr);
-  cairo_translate(cr, x, y);
-  cairo_scale(cr, rx, ry);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
 }
 
 void OpenEye(const Pen& p, double x) {
@@ -103,6 +95,26 @@ void Grin(const Pen& p) {
   Stroke(p, 0.8);
 }
 
+// An open mouth: dark inside, the tongue an ellipse clipped by the lips, `inside` drawn last within
+// them, then the outline.
+void OpenMouth(const Pen& p, const std::function<void()>& mouth, double tongueY, double tongueRx, double tongueRy,
+               const std::function<void()>& inside = {}) {
+  cairo_t* cr = p.cr;
+  mouth();
+  SetColor(cr, Hex(0x7A1616));
+  cairo_fill(cr);
+  cairo_save(cr);
+  mouth();
+  cairo_clip(cr);
+  Ellipse(cr, 0, tongueY, tongueRx, tongueRy);
+  SetColor(cr, Hex(0xEF6F7F));
+  cairo_fill(cr);
+  if (inside) inside();
+  cairo_restore(cr);
+  mouth();
+  Stroke(p, 0.8);
+}
+
 void OpenLaugh(const Pen& p) {
   cairo_t* cr = p.cr;
   auto mouth = [cr] {
@@ -111,23 +123,13 @@ void OpenLaugh(const Pen& p) {
     cairo_curve_to(cr, 0.5, 0.82, -0.5, 0.82, -0.55, 0.1);
     cairo_close_path(cr);
   };
-  mouth();
-  SetColor(cr, Hex(0x7A1616));
-  cairo_fill(cr);
-  cairo_save(cr);
-  mouth();
-  cairo_clip(cr);
-  Ellipse(cr, 0, 0.72, 0.32, 0.2);
-  SetColor(cr, Hex(0xEF6F7F));
-  cairo_fill(cr);
-  if (p.big) {
+  auto teeth = [&p, cr] {
+    if (!p.big) return;
     cairo_rectangle(cr, -0.6, 0, 1.2, 0.2);
     SetColor(cr, kWhite);
     cairo_fill(cr);
-  }
-  cairo_restore(cr);
-  mouth();
-  Stroke(p, 0.8);
+  };
+  OpenMouth(p, mouth, 0.72, 0.32, 0.2, teeth);
 }
 
 void TongueOut(const Pen& p) {
@@ -158,18 +160,7 @@ void Wail(const Pen& p) {
     cairo_curve_to(cr, 0.2, 0.56, -0.2, 0.56, -0.42, 0.64);
     cairo_close_path(cr);
   };
-  mouth();
-  SetColor(cr, Hex(0x7A1616));
-  cairo_fill(cr);
-  cairo_save(cr);
-  mouth();
-  cairo_clip(cr);
-  Ellipse(cr, 0, 0.66, 0.24, 0.12);
-  SetColor(cr, Hex(0xEF6F7F));
-  cairo_fill(cr);
-  cairo_restore(cr);
-  mouth();
-  Stroke(p, 0.8);
+  OpenMouth(p, mouth, 0.66, 0.24, 0.12);
 }
 
 // Tears running from the eye down the cheek, widening as they go.

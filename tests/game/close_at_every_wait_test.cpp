@@ -3,11 +3,10 @@
 #include "support/close_at_waits.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -17,16 +16,9 @@ constexpr std::uint64_t kStride = 7;
 
 class CloseAtWaits : public ::testing::TestWithParam<closing::Way> {
 protected:
-  void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "kolu-close-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    folder = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-  }
-  std::string folder;
+  void SetUp() override { ASSERT_TRUE(temp.Made()); }
+  TempFolder temp{"kolu-close"};
+  const std::string folder = temp.String();
 };
 
 TEST_P(CloseAtWaits, EndsAtOnceAndCleanlyFromEveryWait) {

@@ -3,9 +3,8 @@
 #include "support/random_input.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -13,16 +12,9 @@ constexpr std::size_t kEvents = 3000;
 
 class RandomInput : public ::testing::TestWithParam<std::uint32_t> {
 protected:
-  void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "kolu-random-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    folder = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-  }
-  std::string folder;
+  void SetUp() override { ASSERT_TRUE(temp.Made()); }
+  TempFolder temp{"kolu-random"};
+  const std::string folder = temp.String();
 };
 
 TEST_P(RandomInput, KeepsEveryRuleAtEveryWait) {

@@ -18,22 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 class IniFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::path(::testing::TempDir()) / "kolu_ini_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir_, ec);
-  }
+  void SetUp() override { ASSERT_TRUE(temp_.Made()); }
 
   std::string Path(const std::string& name = "kolu.ini") const { return (dir_ / name).string(); }
 
@@ -54,7 +47,8 @@ class IniFileTest : public ::testing::Test {
     return names;
   }
 
-  fs::path dir_;
+  TempFolder temp_{"kolu-ini"};
+  const fs::path dir_ = temp_.Path();
 };
 
 TEST_F(IniFileTest, FreshFileIsExactlyTheKeysInOrder) {

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -31,22 +33,15 @@ std::string Slurp(const std::string& path) {
 
 class VersionTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::path(::testing::TempDir()) / "kolu_version_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  void SetUp() override { ASSERT_TRUE(temp_.Made()); }
   std::string Write(const std::string& bytes, const std::string& name = "file") const {
     const std::string path = (dir_ / name).string();
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     return path;
   }
 
-  fs::path dir_;
+  TempFolder temp_{"kolu-version"};
+  const fs::path dir_ = temp_.Path();
 };
 
 TEST_F(VersionTest, ThisProgramCarriesTheBuiltVersions) {

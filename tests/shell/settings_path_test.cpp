@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace fs = std::filesystem;
 using settings::Place;
 using settings::Situation;
@@ -47,21 +49,14 @@ TEST(SettingsPathTest, ChoiceForEachSituation) {
 
 class SettingsPrepareTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "kolu-place-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
+  void SetUp() override { ASSERT_TRUE(temp.Made()); }
   static void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
   static std::string Read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  fs::path dir;
+  TempFolder temp{"kolu-place"};
+  const fs::path dir = temp.Path();
 };
 
 TEST_F(SettingsPrepareTest, CreatesTheConfigurationFolder) {

@@ -2,13 +2,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/headless/headless_backend.h"
+#include "support/temp_folder.h"
 #include "unit1.h"
 
 class Form1Test : public ::testing::Test {
@@ -16,9 +16,9 @@ protected:
   void SetUp() override {
     // The settings file goes to a folder of the test's own, never beside the test program.
     if (TForm1::settingsFolder.empty()) {
-      std::string tmpl = (std::filesystem::temp_directory_path() / "kolu-test-XXXXXX").string();
-      ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-      ownFolder = tmpl;
+      own.emplace("kolu-test");
+      ASSERT_TRUE(own->Made());
+      ownFolder = own->String();
       TForm1::settingsFolder = ownFolder;
     }
     auto b = std::make_unique<plat::HeadlessBackend>(StartTick());
@@ -29,10 +29,9 @@ protected:
   }
   void TearDown() override {
     DoneApplication();
-    if (!ownFolder.empty()) {
+    if (own) {
       TForm1::settingsFolder.clear();
-      std::error_code ec;
-      std::filesystem::remove_all(ownFolder, ec);
+      own.reset();
     }
   }
   virtual std::uint64_t StartTick() const { return 1000; }
@@ -66,5 +65,6 @@ protected:
 
   plat::HeadlessBackend* hb = nullptr;
   TForm1* f = nullptr;
+  std::optional<TempFolder> own;
   std::string ownFolder;
 };

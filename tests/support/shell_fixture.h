@@ -2,28 +2,22 @@
 // Start(), so that a test can lay out the folder first, and ended by End(), which writes the file.
 #pragma once
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "support/form1_fixture.h"
+#include "support/temp_folder.h"
 
 class ShellTest : public Form1Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "kolu-shell-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
+    ASSERT_TRUE(temp.Made());
     TForm1::settingsFolder = dir;
   }
   void TearDown() override {
     DoneApplication();
     TForm1::settingsFolder.clear();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
 
   void Start() { Form1Test::SetUp(); }
@@ -74,5 +68,6 @@ class ShellTest : public Form1Test {
     Drain();
   }
 
-  std::string dir;
+  TempFolder temp{"kolu-shell"};
+  const std::string dir = temp.String();
 };

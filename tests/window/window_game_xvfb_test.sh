@@ -18,23 +18,6 @@ start_kolu "$kolu"
 
 # ---- looking
 
-seen=()
-
-# Sets left and top, the window's place on the screen.
-where() {
-  info=$(xwininfo -id "$wid") || return 1
-  left=$(field 'Absolute upper-left X') top=$(field 'Absolute upper-left Y')
-}
-# Fills seen[] with the "R G B" of window-relative points X Y X Y ...
-look_at() {
-  local -a pts=()
-  while [ $# -ge 2 ]; do
-    pts+=($((left + $1)) $((top + $2)))
-    shift 2
-  done
-  mapfile -t seen < <("$xpixel" "${pts[@]}")
-  [ ${#seen[@]} -eq $((${#pts[@]} / 2)) ]
-}
 seen_text() {
   local i out=""
   for i in "${!seen[@]}"; do out+=" [${seen[i]// /,}]"; done

@@ -14,23 +14,6 @@ start_kolu "$kolu"
 
 # ---- looking
 
-seen=()
-
-# Sets left and top, the window's place on the screen.
-where() {
-  info=$(xwininfo -id "$wid") || return 1
-  left=$(field 'Absolute upper-left X') top=$(field 'Absolute upper-left Y')
-}
-# Fills seen[] with the "R G B" of window-relative points X Y X Y ...
-look_at() {
-  local -a pts=()
-  while [ $# -ge 2 ]; do
-    pts+=($((left + $1)) $((top + $2)))
-    shift 2
-  done
-  mapfile -t seen < <("$xpixel" "${pts[@]}")
-  [ ${#seen[@]} -eq $((${#pts[@]} / 2)) ]
-}
 is_title() { [ "$1" = "$TITLE" ]; }
 is_dark() { local r g b; read -r r g b <<<"$1" && ((r + g + b < 250)); }
 is_red() { local r g b; read -r r g b <<<"$1" && ((r > 180 && g < 130 && b < 130)); }

@@ -1,6 +1,7 @@
-# Shared by the real-window tests (sourced): a virtual X server of their own, a copy of the game in a
-# temp folder, failures with the game's log and a screenshot, and the clean-up.
-# Needs $xpixel; the caller sets $step to name the screenshot a failure saves.
+# Shared by the real-window tests and benchmarks (sourced): a virtual X server of their own, a copy of
+# the game in a temp folder, reading its pixels and CPU time, failures with the game's log and a
+# screenshot, and the clean-up. Screenshots and pixels need $xpixel; the caller sets $step to name the
+# screenshot a failure saves.
 
 # shellcheck shell=bash
 readonly SW=1280 SH=1024
@@ -32,7 +33,7 @@ step="" shot_step="-" screen_up=""
 shoot() {
   [ "$step" = "$shot_step" ] && return
   shot_step=$step
-  [ -n "$screen_up" ] || return
+  [ -n "$screen_up" ] && [ -n "${xpixel:-}" ] || return
   local file
   file="$PWD/$(basename "$0" .sh)${step:+-$step}-$$.ppm"
   "$xpixel" -o "$file" && echo "screenshot: $file"
@@ -100,3 +101,28 @@ start_kolu() {
 
 # xwininfo's figure NAME from $info.
 field() { sed -n "s/^ *$1: *\(-\?[0-9]*\).*/\1/p" <<<"$info"; }
+
+# Sets left and top, the window's place on the screen.
+where() {
+  info=$(xwininfo -id "$wid") || return 1
+  left=$(field 'Absolute upper-left X') top=$(field 'Absolute upper-left Y')
+}
+# Fills seen[] with the "R G B" of window-relative points X Y X Y ...
+seen=()
+look_at() {
+  local -a pts=()
+  while [ $# -ge 2 ]; do
+    pts+=($((left + $1)) $((top + $2)))
+    shift 2
+  done
+  mapfile -t seen < <("$xpixel" "${pts[@]}")
+  [ ${#seen[@]} -eq $((${#pts[@]} / 2)) ]
+}
+
+# utime + stime of a process, all its threads, in clock ticks (fields 14 and 15 after the name).
+cpu_ticks() {
+  local rest
+  rest=$(sed 's/^.*) //' "/proc/$1/stat") || return 1
+  read -r -a f <<<"$rest"
+  echo $((f[11] + f[12]))
+}
