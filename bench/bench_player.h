@@ -24,7 +24,7 @@ inline TPoint Centre(TControl* c) {
 }
 
 class Player {
-public:
+ public:
   explicit Player(TForm1* form) : f_(form) {}
 
   int gamesWanted = 1;
@@ -56,7 +56,7 @@ public:
     return m;
   }
 
-private:
+ private:
   // The first open card onto its row; the card lifts by (3, -3) when pressed, then follows the pointer.
   void Aim(Move& m) {
     for (int k = 0; k < 6; ++k) {

@@ -82,7 +82,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < runs; ++i) {
     const Start m = Run(minimal), g = Run(game);
     if (!m.ok || !g.ok) {
-      std::fprintf(stderr, "first_frame_bench: a start failed (%s)\n", !m.ok ? "minimal_window" : "first_frame_game");
+      std::fprintf(stderr, "first_frame_bench: a start failed (%s)\n",
+                   !m.ok ? "minimal_window" : "first_frame_game");
       return 1;
     }
     for (auto& [name, t] : m.steps) {
@@ -101,8 +102,8 @@ int main(int argc, char** argv) {
   bench::PrintMachine();
   std::printf("process start (fork) to the first presented frame, median of %d starts each:\n", runs);
   std::printf("  minimal SDL window 432x700:  %7.1f ms  (min %.1f, max %.1f), peak RSS %.1f MB\n", mm,
-              *std::min_element(minFirst.begin(), minFirst.end()), *std::max_element(minFirst.begin(), minFirst.end()),
-              Median(minRss));
+              *std::min_element(minFirst.begin(), minFirst.end()),
+              *std::max_element(minFirst.begin(), minFirst.end()), Median(minRss));
   std::printf("  the game:                    %7.1f ms  (min %.1f, max %.1f), peak RSS %.1f MB\n", gm,
               *std::min_element(gameFirst.begin(), gameFirst.end()),
               *std::max_element(gameFirst.begin(), gameFirst.end()), Median(gameRss));

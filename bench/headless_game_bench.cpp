@@ -27,8 +27,8 @@ using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 struct Run {
-  double program = 0;             // window created to window destroyed
-  std::vector<double> games;      // Start pressed to the result panel
+  double program = 0;         // window created to window destroyed
+  std::vector<double> games;  // Start pressed to the result panel
   int moves = 0;
 };
 
@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
   // The very first game also draws every picture it meets; they stay drawn for the process.
   {
     Run r = Program(1, true);
-    std::printf("the process's first game, pictures drawn: %.3f ms (program %.3f ms)\n", r.games[0], r.program);
+    std::printf("the process's first game, pictures drawn: %.3f ms (program %.3f ms)\n", r.games[0],
+                r.program);
   }
   for (bool frames : {true, false}) {
     if ((only == "frames" && !frames) || (only == "noframes" && frames)) continue;
@@ -123,7 +124,8 @@ int main(int argc, char** argv) {
                 moves);
     std::printf("  first game of a window:    median %7.3f ms  (min %.3f, %d windows)\n", Median(first),
                 *std::min_element(first.begin(), first.end()), programs);
-    std::printf("  whole program of one game: median %7.3f ms  (window created to destroyed)\n", Median(whole));
+    std::printf("  whole program of one game: median %7.3f ms  (window created to destroyed)\n",
+                Median(whole));
     std::printf("  later games of a window:   median %7.3f ms  min %.3f  max %.3f  (%zu games)\n", steady,
                 *std::min_element(later.begin(), later.end()), *std::max_element(later.begin(), later.end()),
                 later.size());

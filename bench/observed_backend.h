@@ -13,7 +13,7 @@
 namespace bench {
 
 class ObservedBackend final : public plat::Backend {
-public:
+ public:
   explicit ObservedBackend(std::unique_ptr<plat::Backend> inner) : in_(std::move(inner)) {}
 
   std::function<void()> BeforeWait;
@@ -89,7 +89,7 @@ public:
   TPoint ScreenSize() override { return in_->ScreenSize(); }
   std::string ClipboardText() override { return in_->ClipboardText(); }
 
-private:
+ private:
   std::unique_ptr<plat::Backend> in_;
 };
 

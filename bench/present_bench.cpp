@@ -42,7 +42,8 @@ int main() {
   constexpr int kW = 432, kH = 700, kRuns = 1000;
   std::vector<std::uint32_t> frame(std::size_t(kW) * kH);
   for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) frame[std::size_t(y) * kW + x] = 0xFF000000u | std::uint32_t(x * 0x10101 ^ y * 0x300);
+    for (int x = 0; x < kW; ++x)
+      frame[std::size_t(y) * kW + x] = 0xFF000000u | std::uint32_t(x * 0x10101 ^ y * 0x300);
   const std::vector<TRect> full{Bounds(0, 0, kW, kH)};
   const std::vector<TRect> card{Bounds(185, 300, 62, 83)};
 

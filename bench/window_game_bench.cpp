@@ -52,7 +52,7 @@ struct Animation {
 };
 
 class Timing {
-public:
+ public:
   std::map<std::string, std::vector<Animation>> done;
 
   // Timer ticks: how late after their due time they ran, and whether each was due one interval after
@@ -76,7 +76,8 @@ public:
                  end - start, ratio);
     if (ratio < 0.98 || ratio > 1.02) {
       std::fprintf(stderr, "             steps presented after (ms):");
-      for (std::size_t i = 1; i < frames.size(); ++i) std::fprintf(stderr, " %.2f", frames[i] - frames[i - 1]);
+      for (std::size_t i = 1; i < frames.size(); ++i)
+        std::fprintf(stderr, " %.2f", frames[i] - frames[i - 1]);
       std::fprintf(stderr, "\n");
     }
   }
@@ -85,7 +86,7 @@ public:
 // Watches the window: the timers' animations through their handlers, the slides through the table's
 // canvas lock, the bonus flash through what is presented, the fade-in through the opacity.
 class Watcher {
-public:
+ public:
   Watcher(TForm1* f, Timing& t) : f_(f), t_(t) {}
 
   void Begin() {
@@ -185,7 +186,7 @@ public:
     }
   }
 
-private:
+ private:
   struct Timer {
     TTimer* t = nullptr;
     const char* kind = "";
@@ -263,7 +264,7 @@ private:
 // ---- the scripted player's hands
 
 class Robot {
-public:
+ public:
   Robot(TForm1* f, bench::XInput& x, Watcher& w, int games, double idleSeconds)
       : f_(f), x_(x), watch_(w), player_(f), idleSeconds_(idleSeconds) {
     player_.gamesWanted = games;
@@ -272,8 +273,8 @@ public:
   // Figures.
   double gameStartWall = 0, gameEndWall = 0, gameStartCpu = 0, gameEndCpu = 0;
   double idleStartWall = 0, idleEndWall = 0, idleStartCpu = 0, idleEndCpu = 0;
-  double driverCpuMs = 0;       // the robot's own injections
-  double driverCpuInGame = 0;   // of which during the game
+  double driverCpuMs = 0;      // the robot's own injections
+  double driverCpuInGame = 0;  // of which during the game
   double gameStartDriver = 0;
   std::uint64_t gamePresents = 0, gamePixels = 0;
   int drags = 0;
@@ -313,9 +314,7 @@ public:
         gameStartCpu = CpuMs();
         gameStartDriver = driverCpuMs;
         return Inject(Stage::Start, now);
-      case bench::Step::Drag:
-        ++drags;
-        return Inject(Stage::DragPress, now);
+      case bench::Step::Drag: ++drags; return Inject(Stage::DragPress, now);
       case bench::Step::CloseResult:
         gameEndWall = now;
         gameEndCpu = CpuMs();
@@ -348,7 +347,7 @@ public:
     if (waker_.joinable()) waker_.join();
   }
 
-private:
+ private:
   enum class Stage { None, Name, Start, DragPress, DragMove, DragRelease, Ok, Quit };
 
   TPoint Screen(TPoint client) const {
@@ -449,8 +448,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--log") == 0) log = true;
     if (i + 1 >= argc) continue;
-    if (std::strcmp(argv[i], "--idle") == 0) idleSeconds = std::atof(argv[++i]);
-    else if (std::strcmp(argv[i], "--games") == 0) games = std::max(1, std::atoi(argv[++i]));
+    if (std::strcmp(argv[i], "--idle") == 0)
+      idleSeconds = std::atof(argv[++i]);
+    else if (std::strcmp(argv[i], "--games") == 0)
+      games = std::max(1, std::atoi(argv[++i]));
   }
   bench::XInput x;
   if (!x.Ok()) {
@@ -514,8 +515,8 @@ int main(int argc, char** argv) {
     const double gProgram = gCpu - robot.driverCpuInGame;
     const double gRatio = gProgram / gWall;
     std::printf("\nwhole game, Start to the result panel: %.2f s wall\n", gWall / 1e3);
-    std::printf("  CPU user+sys %.1f ms, of which the player's injections %.2f ms; the program %.1f ms\n", gCpu,
-                robot.driverCpuInGame, gProgram);
+    std::printf("  CPU user+sys %.1f ms, of which the player's injections %.2f ms; the program %.1f ms\n",
+                gCpu, robot.driverCpuInGame, gProgram);
     std::printf("  program CPU / wall = %.5f   goal <= 0.01: %s\n", gRatio, Verdict(gRatio <= 0.01));
     std::printf("  %llu presents, %.1f Mpixels presented (%.0f pixels a present)\n",
                 static_cast<unsigned long long>(robot.gamePresents), double(robot.gamePixels) / 1e6,
@@ -536,20 +537,23 @@ int main(int argc, char** argv) {
     std::printf("peak RSS (ru_maxrss): %.1f MB   goal <= 30 MB: %s\n", rss, Verdict(rss <= 30));
     std::printf("RESULT peak_rss_mb=%.2f\n", rss);
 
-    std::printf("\nwaits: %ld, %ld ran out; a wait that ran out ended %+.3f .. %+.3f ms after its deadline:"
-                " %s\n", waits, timedOut, earliest, latest, timedOut == 0 || earliest >= 0 ? "none early" : "EARLY");
-    std::printf("timer ticks: %ld, each %+.3f .. %+.3f ms after its due time; due one interval after the "
-                "one before: %ld off (%ld set anew after a tick over an interval late)   %s\n", timing.ticks,
-                timing.tickLateMin, timing.tickLateMax, timing.driftedTicks, timing.rebasedTicks,
-                Verdict(timing.tickLateMin >= 0 && timing.driftedTicks == 0));
+    std::printf(
+        "\nwaits: %ld, %ld ran out; a wait that ran out ended %+.3f .. %+.3f ms after its deadline:"
+        " %s\n",
+        waits, timedOut, earliest, latest, timedOut == 0 || earliest >= 0 ? "none early" : "EARLY");
+    std::printf(
+        "timer ticks: %ld, each %+.3f .. %+.3f ms after its due time; due one interval after the "
+        "one before: %ld off (%ld set anew after a tick over an interval late)   %s\n",
+        timing.ticks, timing.tickLateMin, timing.tickLateMax, timing.driftedTicks, timing.rebasedTicks,
+        Verdict(timing.tickLateMin >= 0 && timing.driftedTicks == 0));
 
     std::printf("\nanimations, measured / nominal (goal 0.98 .. 1.02):\n");
     std::printf("  %-28s %5s %-16s %8s %8s %8s  %s\n", "", "count", "nominal", "min", "median", "max", "");
     bool allOk = true;
     for (const char* kind :
-         {"fade-in", "lottery", "drop", "flight (player, 16 ms)", "flight (computer, 19 ms)", "slide (computer)",
-          "slide back (player's miss)", "bonus flash (prime)", "bonus flash (7)", "bonus flash (repdigit)",
-          "bonus slide"}) {
+         {"fade-in", "lottery", "drop", "flight (player, 16 ms)", "flight (computer, 19 ms)",
+          "slide (computer)", "slide back (player's miss)", "bonus flash (prime)", "bonus flash (7)",
+          "bonus flash (repdigit)", "bonus slide"}) {
       auto it = timing.done.find(kind);
       if (it == timing.done.end()) {
         std::printf("  %-28s %5d (none in this game)\n", kind, 0);
@@ -576,8 +580,8 @@ int main(int argc, char** argv) {
           ++off;
           offLate += a.lateStep ? 1 : 0;
         }
-      std::printf("  %-28s %5zu %-16s %8.4f %8.4f %8.4f  %s", kind, ratios.size(), nominal, *lo, Median(ratios),
-                  *hi, Verdict(ok));
+      std::printf("  %-28s %5zu %-16s %8.4f %8.4f %8.4f  %s", kind, ratios.size(), nominal, *lo,
+                  Median(ratios), *hi, Verdict(ok));
       if (off > 0) std::printf("  (%d off, %d of them with a step over 1 ms late)", off, offLate);
       std::printf("\n");
     }
@@ -597,8 +601,9 @@ int main(int argc, char** argv) {
       late3 += late > 3;
       worst = std::max(worst, late);
     }
-    std::printf("the machine itself: of %d plain 4 ms sleeps, %d woke over 1 ms late, %d over 3 ms (worst %.2f ms)\n",
-                kSleeps, late1, late3, worst);
+    std::printf(
+        "the machine itself: of %d plain 4 ms sleeps, %d woke over 1 ms late, %d over 3 ms (worst %.2f ms)\n",
+        kSleeps, late1, late3, worst);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "window_game_bench: %s\n", e.what());
     return 2;

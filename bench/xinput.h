@@ -7,7 +7,7 @@
 namespace bench {
 
 class XInput {
-public:
+ public:
   // Opens its own connection to $DISPLAY; Ok() is false without a display or without XTest.
   XInput();
   ~XInput();
@@ -23,7 +23,7 @@ public:
   void FocusUnderPointer();
   void Flush();
 
-private:
+ private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

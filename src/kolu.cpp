@@ -5,7 +5,6 @@
 #include "platform/sdl/sdl_backend.h"
 #include "unit1.h"
 
-
 int main() {
   try {
     InitApplication(plat::CreateSdlBackend());

@@ -13,7 +13,7 @@
 #include "platform/forms.h"
 
 class TForm1 : public TForm {
-public:
+ public:
   explicit TForm1(TComponent* owner);
   ~TForm1() override;
 
@@ -68,24 +68,24 @@ public:
 
   // ---- game/turns.cpp: the state of a game and its turn cycle
   struct rhrc {
-    int i = 0;       // card value of the open card; -1 once the deck is exhausted
-    std::string s;   // its suit "1" .. "4"; a NUL character for an exhausted slot
+    int i = 0;      // card value of the open card; -1 once the deck is exhausted
+    std::string s;  // its suit "1" .. "4"; a NUL character for an exhausted slot
   };
   int grenze = 56;  // cards revealed in a game including the eight row aces
   int abzug = 9;    // face-card reduction
   int welche = 0;   // index in bild of the next card to deal
   int wieviel = 0;  // cards revealed so far
   std::array<rhrc, 6> rh{};
-  std::array<int, 4> prs{}, prc{};  // row sums of the player and the computer
-  int gess = 0, gesc = 0;           // totals
+  std::array<int, 4> prs{}, prc{};                     // row sums of the player and the computer
+  int gess = 0, gesc = 0;                              // totals
   std::array<std::string, 4> frb{"1", "2", "3", "4"};  // the suit each row takes
-  bool beginner = false;  // the player's turn
-  bool cfirst = true;     // the computer made the first move of this game
-  bool lauf = false;      // input lock
-  bool fertig = false;    // the scoring display of the move is over
-  int zahl = 0;           // ticks left in the beginner lottery
-  int mwert = 0;          // slot of the card being moved
-  int value = 0;          // card value of the card being moved
+  bool beginner = false;                               // the player's turn
+  bool cfirst = true;                                  // the computer made the first move of this game
+  bool lauf = false;                                   // input lock
+  bool fertig = false;                                 // the scoring display of the move is over
+  int zahl = 0;                                        // ticks left in the beginner lottery
+  int mwert = 0;                                       // slot of the card being moved
+  int value = 0;                                       // card value of the card being moved
   TImage* dummy = nullptr;
   TLabel* mlabel = nullptr;
   TLabel* lba = nullptr;
@@ -103,9 +103,9 @@ public:
   void testen();
 
   // ---- table/table.cpp: geometry and drawing of the table
-  int stelle = 0;            // left edge of open-card slot 0
-  int rechts = 0;            // left edge of the computer's card column
-  std::array<int, 4> ak{};   // top edge of each row
+  int stelle = 0;           // left edge of open-card slot 0
+  int rechts = 0;           // left edge of the computer's card column
+  std::array<int, 4> ak{};  // top edge of each row
   void makehig(TImage* Img, const std::string& s);
   void rand(TCanvas& canvas);
   void leer();
@@ -114,8 +114,8 @@ public:
   void mitte(TLabel* l);
 
   // ---- table/move.cpp: the player's move by drag and drop
-  int id = 0;           // tag of the card being dragged
-  bool isdown = false;  // a drag is in progress
+  int id = 0;                // tag of the card being dragged
+  bool isdown = false;       // a drag is in progress
   int diffw = 0, diffs = 0;  // pointer minus the dragged control's left and top at the start
   void myMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void myMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
@@ -158,12 +158,12 @@ public:
   void CreateControls();
 
   // ---- shell/window.cpp: creation, showing, title bar, keys, version, shut-down, waits
-  bool first = false;        // the fade-in of the first showing is still due
-  std::string datei;         // full path of the settings file
+  bool first = false;  // the fade-in of the first showing is still due
+  std::string datei;   // full path of the settings file
   // The folder FormCreate puts the settings file in; empty: as settings::FileFor decides. Tests and tools
   // set it before the window is created, so that they never read or write the player's file.
   static inline std::string settingsFolder;
-  std::unique_ptr<TBitmap> bm;  // scratch bitmap of the drawing code
+  std::unique_ptr<TBitmap> bm;   // scratch bitmap of the drawing code
   std::array<TImage*, 6> im6{};  // the six open cards
   std::array<TImage*, 6> im{};   // the six crosses of exhausted slots
   void FormCreate(TObject* Sender);

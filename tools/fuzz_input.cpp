@@ -31,15 +31,16 @@ std::string RunSeed(std::uint32_t seed, std::size_t events, const std::string& f
   const std::vector<randin::Event> stream = randin::Generate(seed, events);
   const randin::Result r = randin::Play(stream, seed, folder);
   std::ostringstream s;
-  s << "delivered " << r.delivered << "\nwaits " << r.waits << "\nrestarts " << r.restarts << "\ngames " << r.games
-    << "\nmoves " << r.moves << "\n";
+  s << "delivered " << r.delivered << "\nwaits " << r.waits << "\nrestarts " << r.restarts << "\ngames "
+    << r.games << "\nmoves " << r.moves << "\n";
   for (const auto& [k, v] : r.checks) s << "check " << k << " " << v << "\n";
   for (const auto& [k, v] : r.phases) s << "phase " << k << "=" << v << "\n";
   if (!r.ok) {
     s << "failed\n" << r.failure << "\n";
     if (shrink) {
       s << "shortest input that still fails:\n";
-      for (const randin::Event& e : randin::Shrink(stream, seed, folder, r.kind)) s << "  " << randin::Describe(e) << "\n";
+      for (const randin::Event& e : randin::Shrink(stream, seed, folder, r.kind))
+        s << "  " << randin::Describe(e) << "\n";
     }
   }
   return s.str();
@@ -56,10 +57,14 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
     const unsigned long v = std::strtoul(argv[i + 1], nullptr, 10);
-    if (a == "--seeds") seeds = unsigned(v);
-    else if (a == "--events") events = v;
-    else if (a == "--first") first = unsigned(v);
-    else if (a == "--jobs") jobs = std::max(1u, unsigned(v));
+    if (a == "--seeds")
+      seeds = unsigned(v);
+    else if (a == "--events")
+      events = v;
+    else if (a == "--first")
+      first = unsigned(v);
+    else if (a == "--jobs")
+      jobs = std::max(1u, unsigned(v));
     else {
       std::fprintf(stderr, "usage: %s [--seeds N] [--events M] [--first S] [--jobs J]\n", argv[0]);
       return 2;
@@ -67,7 +72,8 @@ int main(int argc, char** argv) {
   }
   std::string base = (std::filesystem::temp_directory_path() / "kolu-fuzz-input-XXXXXX").string();
   if (!::mkdtemp(base.data())) return 2;
-  std::printf("random input: seeds %u..%u, %zu events each, %u processes\n", first, first + seeds - 1, events, jobs);
+  std::printf("random input: seeds %u..%u, %zu events each, %u processes\n", first, first + seeds - 1, events,
+              jobs);
   std::fflush(stdout);
 
   const auto t0 = std::chrono::steady_clock::now();
@@ -129,7 +135,8 @@ int main(int argc, char** argv) {
       if (pid == 0) {
         ::close(p[0]);
         ::alarm(3600);  // a stream that never ends counts as failed
-        const std::string out = RunSeed(seed, events, base + "/" + std::to_string(seed), failures.size() < kShrunk);
+        const std::string out =
+            RunSeed(seed, events, base + "/" + std::to_string(seed), failures.size() < kShrunk);
         for (std::size_t off = 0; off < out.size();) {
           const ssize_t n = ::write(p[1], out.data() + off, out.size() - off);
           if (n <= 0) break;
@@ -149,9 +156,10 @@ int main(int argc, char** argv) {
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   unsigned long long all = 0;
   for (const auto& [k, v] : checks) all += v;
-  std::printf("ran: %u seeds, %llu events delivered, %llu waits checked, %llu fresh windows after an end by input, "
-              "%llu games finished, %llu moves, in %.0f s\n",
-              done, totals["delivered"], totals["waits"], totals["restarts"], totals["games"], totals["moves"], secs);
+  std::printf(
+      "ran: %u seeds, %llu events delivered, %llu waits checked, %llu fresh windows after an end by input, "
+      "%llu games finished, %llu moves, in %.0f s\n",
+      done, totals["delivered"], totals["waits"], totals["restarts"], totals["games"], totals["moves"], secs);
   std::printf("invariant checks: %llu (", all);
   const char* sep = "";
   for (const auto& [k, v] : checks) std::printf("%s%s %llu", sep, k.c_str(), v), sep = ", ";

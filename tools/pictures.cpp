@@ -1,5 +1,7 @@
 // Draws every picture and writes it as NAME.png into the folder given, so the artwork can be looked
 // at, and reports how long that took; with --hicolor, writes the program's icon for the icon theme.
+#include "resources/pictures.h"
+
 #include <cairo.h>
 
 #include <chrono>
@@ -9,7 +11,6 @@
 #include <string>
 
 #include "resources/artwork.h"
-#include "resources/pictures.h"
 
 namespace {
 
@@ -24,7 +25,8 @@ bool WritePng(const res::Picture& p, const std::string& path) {
       const std::uint32_t v = p.At(x, y);
       const std::uint32_t a = v >> 24;
       auto pre = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-      const std::uint32_t out = (a << 24) | (pre((v >> 16) & 255) << 16) | (pre((v >> 8) & 255) << 8) | pre(v & 255);
+      const std::uint32_t out =
+          (a << 24) | (pre((v >> 16) & 255) << 16) | (pre((v >> 8) & 255) << 8) | pre(v & 255);
       std::memcpy(data + std::ptrdiff_t(y) * stride + x * 4, &out, 4);
     }
   }
@@ -76,7 +78,8 @@ int main(int argc, char** argv) {
   const auto names = res::PictureNames();
   const auto start = std::chrono::steady_clock::now();
   for (const auto& name : names) res::FindPicture(name);
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
   int failed = 0;
   for (const auto& name : names) {

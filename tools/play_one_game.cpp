@@ -23,8 +23,9 @@ int main() {
   hb->Robot = std::ref(robot);
   Application->Run();
   const bool played = robot.gamesFinished == 1 && !hb->Stalled();
-  std::printf("%s: %d moves of the player, %d of the computer, \"%s\"\n", played ? "played" : "NOT played out",
-              robot.playerMoves, robot.computerMoves, robot.outcome.c_str());
+  std::printf("%s: %d moves of the player, %d of the computer, \"%s\"\n",
+              played ? "played" : "NOT played out", robot.playerMoves, robot.computerMoves,
+              robot.outcome.c_str());
   DoneApplication();
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);

@@ -5,11 +5,11 @@
 //   value flying to its row), bonus (a bonus flashing), face (a face commenting the score), result (the
 //   result panel), won, lost, draw (the result panel of a game the player won, lost or drew)
 // The robot plays the player: it types a name and presses Enter; for the game's points it starts a
-// game and drags the first open card onto its row whenever it is the player's turn. The settings file lives in a fresh
-// temporary folder, so every run starts from the default options and leaves nothing behind.
-// The robot's games are the same on every run; for won, lost and draw a salt of the random seed, found
-// by trying, deals a game with that outcome. Should a change to the game spoil one, the point is not
-// reached and another salt is to be found.
+// game and drags the first open card onto its row whenever it is the player's turn. The settings file lives
+// in a fresh temporary folder, so every run starts from the default options and leaves nothing behind. The
+// robot's games are the same on every run; for won, lost and draw a salt of the random seed, found by trying,
+// deals a game with that outcome. Should a change to the game spoil one, the point is not reached and another
+// salt is to be found.
 #include <unistd.h>
 
 #include <cstdint>
@@ -30,7 +30,7 @@ struct Point {
   const char* typed;  // the name the robot types once the entry shows, nullptr: none
   bool enter;         // and then presses Enter
   std::function<bool()> reached;
-  bool play = false;  // start a game and play the player's moves
+  bool play = false;       // start a game and play the player's moves
   std::uint64_t salt = 0;  // mixed into the random seed
 };
 
@@ -71,9 +71,12 @@ int main(int argc, char** argv) {
       {"bonus", {"Spieler", true, [] { return Form1->Label10->Visible(); }, true}},
       {"face", {"Spieler", true, [] { return Form1->lach->Visible(); }, true}},
       {"result", {"Spieler", true, [] { return Form1->Panel1->Visible(); }, true}},
-      {"won", {"Spieler", true, [] { return Form1->Panel1->Visible() && Form1->gess > Form1->gesc; }, true, 2}},
-      {"lost", {"Spieler", true, [] { return Form1->Panel1->Visible() && Form1->gess < Form1->gesc; }, true, 0}},
-      {"draw", {"Spieler", true, [] { return Form1->Panel1->Visible() && Form1->gess == Form1->gesc; }, true, 1146}},
+      {"won",
+       {"Spieler", true, [] { return Form1->Panel1->Visible() && Form1->gess > Form1->gesc; }, true, 2}},
+      {"lost",
+       {"Spieler", true, [] { return Form1->Panel1->Visible() && Form1->gess < Form1->gesc; }, true, 0}},
+      {"draw",
+       {"Spieler", true, [] { return Form1->Panel1->Visible() && Form1->gess == Form1->gesc; }, true, 1146}},
   };
   if (argc != 3 || !points.count(argv[1])) {
     std::fprintf(stderr, "usage: snapshot POINT OUT.png\npoints:");

@@ -10,7 +10,7 @@ enum class TRadioColor : std::uint8_t { trcRed, trcBlue, trcGreen, trcYellow, tr
 using enum TRadioColor;
 
 class TRadio : public TGraphicControl {
-public:
+ public:
   explicit TRadio(TComponent* Owner);
 
   TRadioColor PointColor() const { return Fc; }
@@ -35,10 +35,10 @@ public:
   void Paint(TCanvas& c) override;
   void Click() override;
 
-protected:
+ protected:
   void Resize() override;
 
-private:
+ private:
   void setPunkt(TRadioColor c);
   void sethell(bool b);
   void setcheck(bool b);

@@ -27,7 +27,7 @@ using enum TXDirection;
 using TXArray = std::array<std::int32_t, 3>;
 
 class TXButton : public TButton {
-public:
+ public:
   explicit TXButton(TComponent* Owner);
 
   bool TextMoving() const { return FTM; }
@@ -73,10 +73,10 @@ public:
   void Click() override;
   void DrawButton(TCanvas& c, const DrawState& s) override;
 
-protected:
+ protected:
   void FontChanged() override;
 
-private:
+ private:
   // events
   void MEnter();
   void MLeave();
@@ -140,12 +140,12 @@ private:
   bool FFRect = true;
   bool FCRect = true;
   bool FTM = true;
-  bool Fdown = false;   // drawn pressed
-  bool FMerk = false;   // a left press here holds the mouse capture
-  bool FCapt = false;   // the capture (hover) frame is due
-  bool Fdef = false;    // the default state: this button would answer Enter
-  bool FDrin = false;   // the pointer is inside
-  bool FLeft = false;   // it left during the press; the form's own leave is still to come
+  bool Fdown = false;  // drawn pressed
+  bool FMerk = false;  // a left press here holds the mouse capture
+  bool FCapt = false;  // the capture (hover) frame is due
+  bool Fdef = false;   // the default state: this button would answer Enter
+  bool FDrin = false;  // the pointer is inside
+  bool FLeft = false;  // it left during the press; the form's own leave is still to come
   bool Fstand = true;
   bool FBright = true;
   int FMinW = 0, FMinH = 0;

@@ -71,15 +71,16 @@ void TForm1::los() {
     const std::string c = bild[std::size_t(welche)];
     TImage* card = im6[std::size_t(k)];
     card->SetBounds(stelle + 67 * k, 50, card->Width(), card->Height());
-    im[std::size_t(k)]->SetBounds(stelle + 67 * k + 14, 74, im[std::size_t(k)]->Width(), im[std::size_t(k)]->Height());
+    im[std::size_t(k)]->SetBounds(stelle + 67 * k + 14, 74, im[std::size_t(k)]->Width(),
+                                  im[std::size_t(k)]->Height());
     im[std::size_t(k)]->Hide();
     LoadBitmap(card->Picture(), CardPicture(c));
     card->SetTag(CardTag(c));
     rh[std::size_t(k)] = {CardValue(c, abzug), c.substr(0, 1)};
     TLabel* v = r[std::size_t(k)];
     v->SetCaption(std::to_string(rh[std::size_t(k)].i));
-    v->SetBounds(card->Left() + (card->Width() - v->Width()) / 2, card->Top() + card->Height() + 2, v->Width(),
-                 v->Height());
+    v->SetBounds(card->Left() + (card->Width() - v->Width()) / 2, card->Top() + card->Height() + 2,
+                 v->Width(), v->Height());
     v->Show();
     card->SetTransparent(true);
     card->Show();

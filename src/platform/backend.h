@@ -46,7 +46,7 @@ struct IconImage {
 constexpr std::int64_t kWaitForever = -1;
 
 class Backend {
-public:
+ public:
   virtual ~Backend() = default;
 
   // Monotonic milliseconds; the low 32 bits are the tick counter of every wait.
@@ -80,14 +80,15 @@ public:
   virtual void SetIcon(const IconImage& icon) = 0;
 
   // Copies the given rectangles of the client-size frame (0xAARRGGBB, stride = width) to the window.
-  virtual void Present(const std::uint32_t* pixels, int width, int height, const std::vector<TRect>& rects) = 0;
+  virtual void Present(const std::uint32_t* pixels, int width, int height,
+                       const std::vector<TRect>& rects) = 0;
   // Whether anything looks at the frames. When nothing does (a robot on the virtual clock), the form
   // composes and presents none, and composes the whole frame again once something does.
   virtual bool ShowsFrames() { return true; }
 
   // The pointer, in screen pixels.
   virtual TPoint GlobalPointer() = 0;
-  virtual TShiftState GlobalButtons() = 0;  // ssLeft, ssRight, ssMiddle held now
+  virtual TShiftState GlobalButtons() = 0;     // ssLeft, ssRight, ssMiddle held now
   virtual void WarpPointer(int x, int y) = 0;  // must not come back as a MouseMove event
   virtual void ShowPointer(bool visible) = 0;
   virtual void SetPointerShape(const CursorImage* shape) = 0;  // nullptr: the system arrow

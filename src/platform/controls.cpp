@@ -223,9 +223,7 @@ TWinControl::~TWinControl() {
 }
 
 TControl* TWinControl::ControlAtPos(int x, int y) {
-  auto usable = [&](TControl* c) {
-    return c->Visible() && c->Enabled() && c->BoundsRect().Contains(x, y);
-  };
+  auto usable = [&](TControl* c) { return c->Visible() && c->Enabled() && c->BoundsRect().Contains(x, y); };
   // Window controls lie above every drawn control of their parent.
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
     if ((*it)->IsWinControl() && usable(*it))
@@ -415,7 +413,8 @@ void TImage::PictureChanged() {
   // Drawing on the picture changes only what it drew on, unless it moved the colour that transparency
   // leaves out (the bottom-left pixel) or the picture is stretched.
   const TRect& changed = picture_.LastChange();
-  const bool keyTouched = (transparent_ || picture_.Transparent()) && changed.Contains(0, picture_.Height() - 1);
+  const bool keyTouched =
+      (transparent_ || picture_.Transparent()) && changed.Contains(0, picture_.Height() - 1);
   if (sameSize && !stretch_ && !keyTouched)
     InvalidateArea(changed);
   else
@@ -500,8 +499,10 @@ void TEdit::PasteFromClipboard() {
   std::u32string in = Utf8ToU32(Application->Backend().ClipboardText());
   std::u32string clean;
   for (char32_t ch : in)
-    if (ch >= 32 && ch != 127) clean.push_back(ch);
-    else if (ch == '\n' || ch == '\r') break;  // one line only
+    if (ch >= 32 && ch != 127)
+      clean.push_back(ch);
+    else if (ch == '\n' || ch == '\r')
+      break;  // one line only
   // Like typing, a paste takes only the room left: it never pushes out text already there.
   if (maxLength_ > 0) {
     int room = std::max(0, maxLength_ - int(text_.size()));

@@ -17,7 +17,7 @@ class TForm;
 // ---- component
 
 class TComponent : public TObject {
-public:
+ public:
   explicit TComponent(TComponent* owner) : owner_(owner) {}
   ~TComponent() override;
   TComponent(const TComponent&) = delete;
@@ -46,12 +46,12 @@ public:
     return raw;
   }
 
-protected:
+ protected:
   virtual void Loaded() {}
   // Frees every owned component, the latest first.
   void DestroyComponents();
 
-private:
+ private:
   TComponent* owner_;
   std::vector<std::unique_ptr<TComponent>> components_;
   std::string name_;
@@ -67,7 +67,7 @@ T* Create(TComponent* owner, A&&... args) {
 // ---- control
 
 class TControl : public TComponent {
-public:
+ public:
   explicit TControl(TComponent* owner);
   ~TControl() override;
 
@@ -138,12 +138,12 @@ public:
   // need not paint what is below it there.
   virtual TRect OpaqueArea() const { return {}; }
 
-protected:
+ protected:
   virtual void Resize() {}
   virtual void FontChanged() { Invalidate(); }
   bool Clicking() const { return clicking_; }
 
-private:
+ private:
   friend class TWinControl;
   TWinControl* parent_ = nullptr;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
@@ -156,14 +156,14 @@ private:
 };
 
 class TGraphicControl : public TControl {
-public:
+ public:
   using TControl::TControl;
 };
 
 // ---- window control
 
 class TWinControl : public TControl {
-public:
+ public:
   explicit TWinControl(TComponent* owner) : TControl(owner) {}
   ~TWinControl() override;
   bool IsWinControl() const override { return true; }
@@ -188,7 +188,7 @@ public:
   // Its own look, under its children.
   virtual void PaintWindow(TCanvas& c);
 
-private:
+ private:
   friend class TControl;
   std::vector<TControl*> controls_;  // stacking order, bottom first
 };
@@ -201,7 +201,7 @@ enum class TTextLayout { tlTop, tlCenter, tlBottom };
 using enum TTextLayout;
 
 class TLabel : public TGraphicControl {
-public:
+ public:
   explicit TLabel(TComponent* owner);
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& c);
@@ -218,11 +218,11 @@ public:
 
   void Paint(TCanvas& c) override;
 
-protected:
+ protected:
   void FontChanged() override;
   void Resize() override;
 
-private:
+ private:
   std::vector<std::string> Lines(TCanvas& c) const;
   void AdjustBounds();
   std::string caption_;
@@ -237,7 +237,7 @@ private:
 // ---- image
 
 class TImage : public TGraphicControl {
-public:
+ public:
   explicit TImage(TComponent* owner);
   TBitmap& Picture() {
     Load();
@@ -258,7 +258,7 @@ public:
   void Paint(TCanvas& c) override;
   TRect OpaqueArea() const override;
 
-private:
+ private:
   void PictureChanged();
   void Load() {
     if (!loader_) return;
@@ -275,7 +275,7 @@ private:
 // ---- panel
 
 class TPanel : public TWinControl {
-public:
+ public:
   explicit TPanel(TComponent* owner) : TWinControl(owner) {}
 };
 
@@ -285,7 +285,7 @@ enum class TEditCharCase { ecNormal, ecUpperCase };
 using enum TEditCharCase;
 
 class TEdit : public TWinControl {
-public:
+ public:
   explicit TEdit(TComponent* owner);
   std::string Text() const { return U32ToUtf8(text_); }
   void SetText(const std::string& t);
@@ -307,7 +307,7 @@ public:
   void MouseDown(TMouseButton b, TShiftState s, int x, int y) override;
   void PaintWindow(TCanvas& c) override;
 
-private:
+ private:
   std::u32string Fit(std::u32string t) const;  // case and length rules
   void Changed();
   std::u32string text_;
@@ -319,7 +319,7 @@ private:
 // ---- button
 
 class TButton : public TWinControl {
-public:
+ public:
   explicit TButton(TComponent* owner);
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& c);
@@ -342,11 +342,11 @@ public:
   };
   virtual void DrawButton(TCanvas& c, const DrawState& s);
 
-protected:
+ protected:
   bool Pressed() const { return pressed_; }
   bool Hot() const { return hot_; }
 
-private:
+ private:
   std::string caption_;
   bool pressed_ = false;   // held down and the pointer over it
   bool tracking_ = false;  // left button went down here
@@ -356,7 +356,7 @@ private:
 // ---- timer
 
 class TTimer : public TComponent {
-public:
+ public:
   explicit TTimer(TComponent* owner);
   ~TTimer() override;
   unsigned Interval() const { return interval_; }
@@ -372,7 +372,7 @@ public:
   std::uint64_t Due() const { return due_; }
   void Fire(std::uint64_t now);
 
-private:
+ private:
   void Restart();
   unsigned interval_ = 1000;
   bool enabled_ = true;

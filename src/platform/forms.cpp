@@ -179,7 +179,8 @@ void TForm::PaintTree(TWinControl* w, TPoint origin, const TRect& clip) {
   // topmost one that covers the clip with opaque pixels (the table's picture, say) would not show.
   auto covers = [&](std::size_t i) {
     const TRect o = parts_[i].c->OpaqueArea().Offset(parts_[i].o.x, parts_[i].o.y);
-    return !o.Empty() && o.Left <= clip.Left && o.Top <= clip.Top && o.Right >= clip.Right && o.Bottom >= clip.Bottom;
+    return !o.Empty() && o.Left <= clip.Left && o.Top <= clip.Top && o.Right >= clip.Right &&
+           o.Bottom >= clip.Bottom;
   };
   std::size_t fromWin = 0, fromGraphic = 0;  // 1 + the index of the covering part in its pass; 0: none
   for (std::size_t i = end; i-- > begin && !fromWin;)
@@ -450,7 +451,9 @@ void TApplication::Minimize() {
 
 // ---- application: timers
 
-void TApplication::RemoveTimer(TTimer* t) { timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end()); }
+void TApplication::RemoveTimer(TTimer* t) {
+  timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end());
+}
 
 void TApplication::FireTimers() {
   // A handler may stop, start or free timers: fire from a copy, each still registered one once.

@@ -14,7 +14,7 @@
 // ---- form
 
 class TForm : public TWinControl {
-public:
+ public:
   explicit TForm(TComponent* owner);
   ~TForm() override;
 
@@ -74,7 +74,7 @@ public:
 
   void DoDestroy();
 
-private:
+ private:
   void Compose(const TRect& r);
   void PaintTree(TWinControl* w, TPoint origin, const TRect& clip);
   TControl* Hit(int x, int y);
@@ -126,7 +126,7 @@ struct TMsg {
 using TMessageEvent = std::function<void(TMsg& Msg, bool& Handled)>;
 
 class TApplication : public TComponent {
-public:
+ public:
   explicit TApplication(std::unique_ptr<plat::Backend> backend);
   ~TApplication() override;
 
@@ -168,7 +168,7 @@ public:
 
   static constexpr std::uint64_t kNoDeadline = UINT64_MAX;
 
-private:
+ private:
   // Until an event comes or the backend's clock reaches `deadline`.
   void Block(std::uint64_t deadline);
   void DestroyMainForm();
@@ -184,14 +184,14 @@ private:
 // ---- screen
 
 class TScreen {
-public:
+ public:
   int Width();
   int Height();
   // Pointer pictures registered by number.
   void SetCursor(TCursor n, plat::CursorImage image);
   const plat::CursorImage* Cursor(TCursor n) const;
 
-private:
+ private:
   std::map<TCursor, plat::CursorImage> cursors_;
 };
 

@@ -179,8 +179,8 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) { RoundRect(x1, y1, x2, y2
 void TCanvas::LineTo(int x, int y) {
   // The pen's dots reach half its width beyond the line's ends.
   const int pw = std::max(1, Pen.Width);
-  const TRect touched{std::min(x, penPos_.x) - pw, std::min(y, penPos_.y) - pw, std::max(x, penPos_.x) + pw + 1,
-                      std::max(y, penPos_.y) + pw + 1};
+  const TRect touched{std::min(x, penPos_.x) - pw, std::min(y, penPos_.y) - pw,
+                      std::max(x, penPos_.x) + pw + 1, std::max(y, penPos_.y) + pw + 1};
   if (Pen.Style != psClear) {
     int x0 = penPos_.x, y0 = penPos_.y;
     int dx = std::abs(x - x0), sx = x0 < x ? 1 : -1;
@@ -330,7 +330,9 @@ void TCanvas::StretchDraw(const TRect& r, const TBitmap& bm, bool transparent) {
 
 // ---- bitmap
 
-TBitmap::TBitmap() { canvas_.OnChange = [this] { Changed(canvas_.LastChange()); }; }
+TBitmap::TBitmap() {
+  canvas_.OnChange = [this] { Changed(canvas_.LastChange()); };
+}
 
 TBitmap::TBitmap(int width, int height) : TBitmap() { SetSize(width, height); }
 

@@ -1,5 +1,6 @@
 // Pixels and drawing without a window: TFont, TPen, TBrush, TCanvas, TBitmap.
-// A canvas draws on a 32-bit pixel surface: a bitmap's own, or the window's back buffer while a control paints.
+// A canvas draws on a 32-bit pixel surface: a bitmap's own, or the window's back buffer while a control
+// paints.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,7 @@ enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2 };
 using TFontStyles = unsigned;
 
 class TFont {
-public:
+ public:
   const std::string& Name() const { return name_; }
   int Height() const { return height_; }  // pixel em size
   TFontStyles Style() const { return style_; }
@@ -33,7 +34,7 @@ public:
 
   std::function<void()> OnChange;
 
-private:
+ private:
   void Changed() {
     if (OnChange) OnChange();
   }
@@ -72,7 +73,7 @@ struct Surface {
 };
 
 class TCanvas {
-public:
+ public:
   TCanvas() = default;
   // A canvas on `s` whose (0, 0) lies at `origin` of the surface, limited to `clip` (surface coordinates).
   TCanvas(const Surface& s, TPoint origin, const TRect& clip);
@@ -115,7 +116,7 @@ public:
   // What the last drawing operation may have touched, in surface coordinates.
   const TRect& LastChange() const { return change_; }
 
-private:
+ private:
   void Changed() { Changed(clip_); }
   // `r` in surface coordinates; what lies outside the clip cannot have changed.
   void Changed(const TRect& r) {
@@ -123,10 +124,10 @@ private:
     if (OnChange) OnChange();
   }
   void ChangedAt(const TRect& canvasRect) { Changed(canvasRect.Offset(origin_.x, origin_.y)); }
-  void Blend(int x, int y, std::uint32_t px);  // canvas coordinates, clipped
+  void Blend(int x, int y, std::uint32_t px);          // canvas coordinates, clipped
   void Span(int x1, int x2, int y, std::uint32_t px);  // [x1, x2), canvas coordinates, clipped
-  void FillWithBrush(const TRect& r);  // canvas coordinates
-  void Plot(int x, int y);  // a pen dot of the pen's width centred on (x, y)
+  void FillWithBrush(const TRect& r);                  // canvas coordinates
+  void Plot(int x, int y);                             // a pen dot of the pen's width centred on (x, y)
   void Blit(const TRect& dst, const TBitmap& bm, bool stretch, bool transparent);
   std::uint32_t* At(int sx, int sy) { return surface_.pixels + sy * surface_.stride + sx; }
 
@@ -139,7 +140,7 @@ private:
 };
 
 class TBitmap {
-public:
+ public:
   TBitmap();
   TBitmap(int width, int height);
   TBitmap(const TBitmap&) = delete;
@@ -170,7 +171,7 @@ public:
   // What the last change may have touched: the whole bitmap, or what its canvas drew on.
   const TRect& LastChange() const { return change_; }
 
-private:
+ private:
   void Rebind();
   void Changed() { Changed({0, 0, width_, height_}); }
   void Changed(const TRect& r) {

@@ -7,4 +7,4 @@
 namespace plat {
 // Writes 0xAARRGGBB pixels as an RGBA PNG; false when the file cannot be written.
 bool WritePng(const std::string& path, const std::uint32_t* pixels, int width, int height);
-}
+}  // namespace plat

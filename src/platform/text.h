@@ -36,7 +36,7 @@ struct TextStats {
 
 // All members are safe to call from any thread; calls are serialised.
 class TextEngine {
-public:
+ public:
   // One per process, created on first use and never destroyed, so callers in static destructors stay
   // safe; its fonts are released at exit, after which Width gives 0 and Draw draws nothing.
   static TextEngine& Get();
@@ -62,7 +62,7 @@ public:
   TextEngine(const TextEngine&) = delete;
   TextEngine& operator=(const TextEngine&) = delete;
 
-private:
+ private:
   struct Impl;
   TextEngine();
   ~TextEngine();

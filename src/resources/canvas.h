@@ -35,7 +35,7 @@ void SetColor(cairo_t* cr, Rgb c, double alpha = 1);
 void Ellipse(cairo_t* cr, double x, double y, double rx, double ry);
 
 class Canvas {
-public:
+ public:
   Canvas(int width, int height);
   ~Canvas();
   Canvas(const Canvas&) = delete;
@@ -53,7 +53,7 @@ public:
   // Straight alpha, for cursors and icons.
   Picture Translucent(int hotX = 0, int hotY = 0) const;
 
-private:
+ private:
   template <class Pixel>
   Picture Convert(bool alpha, Pixel pixel) const;
 

@@ -149,7 +149,8 @@ void Robe(const Court& c, double neckY, double shoulders) {
   Fill(cr, c.shade);
 }
 
-// Sleeves in the lighter colour from both shoulders to the hands, `left` and `right` of the middle at height y.
+// Sleeves in the lighter colour from both shoulders to the hands, `left` and `right` of the middle at height
+// y.
 void Arms(const Court& c, double neckY, double shoulders, double left, double right, double y) {
   cairo_t* cr = c.cr;
   for (auto [s, hand] : {std::array{-1.0, left}, {1.0, right}}) {
@@ -516,7 +517,9 @@ Picture ShotGlassBadge() {
 
   // A short heavy glass: wide mouth, sides leaning in, thick foot.
   constexpr double kMouth = 12, kBase = 47, kMouthHalf = 15, kFootHalf = 10.5;
-  auto half = [](double y) { return kMouthHalf + (kFootHalf - kMouthHalf) * (y - kMouth) / (kBase - kMouth); };
+  auto half = [](double y) {
+    return kMouthHalf + (kFootHalf - kMouthHalf) * (y - kMouth) / (kBase - kMouth);
+  };
   auto glass = [&](double top, double bottom) {
     cairo_move_to(cr, 31 - half(top), top);
     cairo_line_to(cr, 31 + half(top), top);

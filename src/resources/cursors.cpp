@@ -16,7 +16,8 @@ constexpr Rgb kOutline = Hex(0x2A160A);
 template <std::size_t N, class Colour>
 void PaintMap(cairo_t* cr, const char* const (&rows)[N], Colour colour) {
   auto covered = [&rows](int x, int y) {
-    return y >= 0 && x >= 0 && std::size_t(y) < N && std::size_t(x) < std::strlen(rows[y]) && rows[y][x] != ' ';
+    return y >= 0 && x >= 0 && std::size_t(y) < N && std::size_t(x) < std::strlen(rows[y]) &&
+           rows[y][x] != ' ';
   };
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 32; ++x)
@@ -36,30 +37,13 @@ void PaintMap(cairo_t* cr, const char* const (&rows)[N], Colour colour) {
 
 // 'X' outline, 'h' the lit left edge, 'o' the body, darkening downwards. The tip is the hot spot.
 constexpr const char* kArrow[] = {
-    "X",
-    "XX",
-    "XhX",
-    "XhoX",
-    "XhooX",
-    "XhoooX",
-    "XhooooX",
-    "XhoooooX",
-    "XhooooooX",
-    "XhoooooooX",
-    "XhooooooooX",
-    "XhoooooooooX",
-    "XhooooooooooX",
-    "XhooooooXXXXXX",
-    "XhoooXooX",
-    "XhooXXooX",
-    "XhoX  XooX",
-    "XhX   XooX",
-    "XX     XooX",
-    "X      XooX",
-    "        XX",
+    "X",         "XX",        "XhX",        "XhoX",        "XhooX",        "XhoooX",        "XhooooX",
+    "XhoooooX",  "XhooooooX", "XhoooooooX", "XhooooooooX", "XhoooooooooX", "XhooooooooooX", "XhooooooXXXXXX",
+    "XhoooXooX", "XhooXXooX", "XhoX  XooX", "XhX   XooX",  "XX     XooX",  "X      XooX",   "        XX",
 };
 
-// 'X' outline, 'o' skin, 's' creases, 'w' cuff, 'c' the cuff's seam. The fingertip holds the hot spot (12, 1).
+// 'X' outline, 'o' skin, 's' creases, 'w' cuff, 'c' the cuff's seam. The fingertip holds the hot spot (12,
+// 1).
 constexpr const char* kHand[] = {
     "           XXX",
     "          XoooX",

@@ -97,8 +97,8 @@ void Grin(const Pen& p) {
 
 // An open mouth: dark inside, the tongue an ellipse clipped by the lips, `inside` drawn last within
 // them, then the outline.
-void OpenMouth(const Pen& p, const std::function<void()>& mouth, double tongueY, double tongueRx, double tongueRy,
-               const std::function<void()>& inside = {}) {
+void OpenMouth(const Pen& p, const std::function<void()>& mouth, double tongueY, double tongueRx,
+               double tongueRy, const std::function<void()>& inside = {}) {
   cairo_t* cr = p.cr;
   mouth();
   SetColor(cr, Hex(0x7A1616));

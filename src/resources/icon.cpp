@@ -15,10 +15,10 @@ constexpr Rgb kSpade = Hex(0x121212);
 
 struct IconLayout {
   int size;
-  double margin, radius, edge;  // the green square
-  double spade, spadeY;         // spade height and centre
+  double margin, radius, edge;   // the green square
+  double spade, spadeY;          // spade height and centre
   double kX, kY, kW, kH, kStem;  // the letter's box and the width of its strokes
-  bool shadow;                    // soft shadow and shading, only where there is room for them
+  bool shadow;                   // soft shadow and shading, only where there is room for them
 };
 
 // Hand-placed per size, so that edges and the letter's stem land on whole pixels.
@@ -31,22 +31,10 @@ constexpr IconLayout kLayouts[] = {
 // The 16 pixel icon; '#' spade, 'k' letter, 'g' green, 'e' edge, '+' green shine,
 // 'd' and 's' the spade's half-covered edge pixels (darker and lighter), ' ' transparent.
 constexpr const char* kIcon16[16] = {
-    " eeeeeeeeeeeeee ",
-    "e+++++s##s+++++e",
-    "e++++s####s++++e",
-    "egggs######sggge",
-    "eggs########sgge",
-    "egs###k##k###sge",
-    "egd###k#k####dge",
-    "eg####kk######ge",
-    "eg####k#k#####ge",
-    "egd###k##k###dge",
-    "egs##########sge",
-    "eggs##g##g##sgge",
-    "egggggs##sggggge",
-    "eggggs####sgggge",
-    "egggd######dggge",
-    " eeeeeeeeeeeeee ",
+    " eeeeeeeeeeeeee ", "e+++++s##s+++++e", "e++++s####s++++e", "egggs######sggge",
+    "eggs########sgge", "egs###k##k###sge", "egd###k#k####dge", "eg####kk######ge",
+    "eg####k#k#####ge", "egd###k##k###dge", "egs##########sge", "eggs##g##g##sgge",
+    "egggggs##sggggge", "eggggs####sgggge", "egggd######dggge", " eeeeeeeeeeeeee ",
 };
 
 // A K of a stem and two straight arms, cut off square at the letter's box.
@@ -103,8 +91,9 @@ void DrawIcon(cairo_t* cr, int size) {
   if (l.size != size) {
     // Any other size: scale the largest layout.
     const double k = size / 256.0;
-    l = {size,   l.margin * k, l.radius * k, std::max(1.0, l.edge * k), l.spade * k, l.spadeY * k,
-         l.kX * k, l.kY * k,     l.kW * k,     l.kH * k,                   l.kStem * k, size >= 96};
+    l = {size,        l.margin * k, l.radius * k, std::max(1.0, l.edge * k),
+         l.spade * k, l.spadeY * k, l.kX * k,     l.kY * k,
+         l.kW * k,    l.kH * k,     l.kStem * k,  size >= 96};
   }
   const double side = size - 2 * l.margin;
   RoundedRect(cr, l.margin + l.edge / 2, l.margin + l.edge / 2, side - l.edge, side - l.edge, l.radius);
@@ -120,7 +109,8 @@ void DrawIcon(cairo_t* cr, int size) {
   if (l.shadow) {
     // A sheen over the upper half of the square.
     cairo_save(cr);
-    RoundedRect(cr, l.margin + l.edge, l.margin + l.edge, side - 2 * l.edge, side - 2 * l.edge, l.radius - l.edge / 2);
+    RoundedRect(cr, l.margin + l.edge, l.margin + l.edge, side - 2 * l.edge, side - 2 * l.edge,
+                l.radius - l.edge / 2);
     cairo_clip(cr);
     cairo_pattern_t* sheen = cairo_pattern_create_linear(0, l.margin, 0, size * 0.55);
     cairo_pattern_add_color_stop_rgba(sheen, 0, 1, 1, 1, 0.35);
@@ -142,8 +132,8 @@ void DrawIcon(cairo_t* cr, int size) {
   }
   SuitPath(cr, Suit::Spades, cx, l.spadeY, l.spade);
   if (l.shadow) {
-    cairo_pattern_t* ink = cairo_pattern_create_linear(cx - l.spade * 0.4, l.spadeY - l.spade * 0.5, cx + l.spade * 0.3,
-                                                       l.spadeY + l.spade * 0.2);
+    cairo_pattern_t* ink = cairo_pattern_create_linear(cx - l.spade * 0.4, l.spadeY - l.spade * 0.5,
+                                                       cx + l.spade * 0.3, l.spadeY + l.spade * 0.2);
     cairo_pattern_add_color_stop_rgb(ink, 0, 0.3, 0.3, 0.32);
     cairo_pattern_add_color_stop_rgb(ink, 1, kSpade.r, kSpade.g, kSpade.b);
     cairo_set_source(cr, ink);

@@ -205,7 +205,8 @@ Picture Logo() {
   word(x, y);
   SetColor(cr, Hex(0x24401C));
   cairo_stroke_preserve(cr);
-  cairo_pattern_t* white = cairo_pattern_create_linear(0, y + ink.y_bearing, 0, y + ink.y_bearing + ink.height);
+  cairo_pattern_t* white =
+      cairo_pattern_create_linear(0, y + ink.y_bearing, 0, y + ink.y_bearing + ink.height);
   cairo_pattern_add_color_stop_rgb(white, 0, 1, 1, 1);
   cairo_pattern_add_color_stop_rgb(white, 1, 0.9, 0.92, 0.88);
   cairo_set_source(cr, white);

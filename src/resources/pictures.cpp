@@ -21,7 +21,7 @@ struct Entry {
 };
 
 class Registry {
-public:
+ public:
   Registry() {
     using namespace art;
     // Cards: "K", suit 1..4, value as one hex digit 1 (ace) .. D (king).
@@ -91,7 +91,7 @@ public:
     return names;
   }
 
-private:
+ private:
   void Add(std::string name, std::function<Picture()> draw) {
     entries_.push_back(std::make_unique<Entry>());
     entries_.back()->name = name;

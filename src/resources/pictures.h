@@ -11,11 +11,14 @@ namespace res {
 
 struct Picture {
   int width = 0, height = 0;
-  std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, row after row, top first; straight (not premultiplied) alpha
-  bool alpha = false;                 // true only for cursors and icons; every other picture is opaque (alpha byte 0xFF)
-  int hotX = 0, hotY = 0;             // cursors only
+  std::vector<std::uint32_t>
+      pixels;              // 0xAARRGGBB, row after row, top first; straight (not premultiplied) alpha
+  bool alpha = false;      // true only for cursors and icons; every other picture is opaque (alpha byte 0xFF)
+  int hotX = 0, hotY = 0;  // cursors only
 
-  std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+  std::uint32_t At(int x, int y) const {
+    return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+  }
 };
 
 // Looks a picture up by name without regard to case ("k3a" == "K3A"); draws it on first use and keeps it.

@@ -64,7 +64,8 @@ void TForm1::HorzFlip(TBitmap& bmp) {
   const int w = bmp.Width(), h = bmp.Height();
   std::vector<std::uint32_t> px(std::size_t(w) * std::size_t(h));
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) px[std::size_t(y) * std::size_t(w) + std::size_t(w - 1 - x)] = bmp.PixelAt(x, y);
+    for (int x = 0; x < w; ++x)
+      px[std::size_t(y) * std::size_t(w) + std::size_t(w - 1 - x)] = bmp.PixelAt(x, y);
   bmp.LoadPixels(w, h, px.data());
 }
 

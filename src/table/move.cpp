@@ -173,8 +173,8 @@ void TForm1::rutsch(TImage* Sender, TPoint wohin) {
     return next;
   };
   do {
-    Sender->SetBounds(seite(Sender->Left(), stepw, wohin.x), seite(Sender->Top(), steps, wohin.y), Sender->Width(),
-                      Sender->Height());
+    Sender->SetBounds(seite(Sender->Left(), stepw, wohin.x), seite(Sender->Top(), steps, wohin.y),
+                      Sender->Width(), Sender->Height());
     Application->ProcessMessages();
     if (Application->Terminated()) {
       table.Unlock();

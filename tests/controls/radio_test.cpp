@@ -32,7 +32,7 @@ struct Cell {
 constexpr Cell kEdges[] = {{0, 3}, {0, 8}, {3, 0}, {3, 11}, {8, 0}, {8, 11}, {11, 3}, {11, 8}};
 
 class RadioTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     InitApplication(std::make_unique<plat::HeadlessBackend>());
     form = Application->CreateForm<TForm>();
@@ -87,15 +87,15 @@ TEST_F(RadioTest, PicturesAreTheTablesInRedGreenBlue) {
     std::uint32_t px;
   };
   // Non-grey bezel pixels catch a swapped byte order; the rest catch a shifted row or column.
-  const Px bezel[] = {{0, 0, kYellow},         {0, 4, Hex(0x717272)},  {4, 0, Hex(0x737373)},
-                      {6, 11, Hex(0x888989)},  {11, 7, Hex(0x737373)}, {7, 0, Hex(0x747575)},
-                      {3, 4, Hex(0xBDC2C7)},   {2, 4, Hex(0xC6C9CD)},  {5, 6, Hex(0xE4E4E5)},
-                      {9, 3, Hex(0xF0F0F1)},   {11, 11, kYellow},      {3, 0, Hex(0xB9BABA)}};
+  const Px bezel[] = {{0, 0, kYellow},        {0, 4, Hex(0x717272)},  {4, 0, Hex(0x737373)},
+                      {6, 11, Hex(0x888989)}, {11, 7, Hex(0x737373)}, {7, 0, Hex(0x747575)},
+                      {3, 4, Hex(0xBDC2C7)},  {2, 4, Hex(0xC6C9CD)},  {5, 6, Hex(0xE4E4E5)},
+                      {9, 3, Hex(0xF0F0F1)},  {11, 11, kYellow},      {3, 0, Hex(0xB9BABA)}};
   for (const Px& p : bezel)
     EXPECT_EQ(r->Bezel().PixelAt(p.col, p.row), p.px) << "bezel row " << p.row << " col " << p.col;
-  const Px point[] = {{0, 0, kBlack},     {0, 2, Grey(215)}, {2, 2, Grey(255)}, {3, 1, Grey(146)},
-                      {5, 6, Grey(133)},  {6, 5, Grey(132)}, {6, 6, Grey(206)}, {7, 3, Grey(198)},
-                      {7, 7, kBlack}};
+  const Px point[] = {{0, 0, kBlack},    {0, 2, Grey(215)}, {2, 2, Grey(255)},
+                      {3, 1, Grey(146)}, {5, 6, Grey(133)}, {6, 5, Grey(132)},
+                      {6, 6, Grey(206)}, {7, 3, Grey(198)}, {7, 7, kBlack}};
   for (const Px& p : point)
     EXPECT_EQ(r->Point().PixelAt(p.col, p.row), p.px) << "point row " << p.row << " col " << p.col;
 
@@ -392,10 +392,10 @@ TEST_F(RadioTest, FrameShowsBezelAndPointButNeverTheSurround) {
     for (int y = 20; y < 32; ++y)
       for (int x = 30; x < 42; ++x) EXPECT_NE(FramePx(x, y), kYellow) << x << ", " << y;
   };
-  EXPECT_EQ(FramePx(30, 20), ground);             // surround
-  EXPECT_EQ(FramePx(34, 20), Hex(0x717272));      // bezel
-  EXPECT_EQ(FramePx(32, 22), Hex(0xC3C3C3));      // the point's black corner shows the bezel
-  EXPECT_EQ(FramePx(34, 24), Rgb(140, 150, 255)); // point
+  EXPECT_EQ(FramePx(30, 20), ground);              // surround
+  EXPECT_EQ(FramePx(34, 20), Hex(0x717272));       // bezel
+  EXPECT_EQ(FramePx(32, 22), Hex(0xC3C3C3));       // the point's black corner shows the bezel
+  EXPECT_EQ(FramePx(34, 24), Rgb(140, 150, 255));  // point
   noYellow();
 
   // Unchecking repaints at once, without waiting for the message loop.

@@ -49,7 +49,8 @@ TPoint Centre(const TFont& font, const std::string& s, int w, int h, bool upward
 }
 
 // Draws `s` as a caption is drawn, without a background.
-void Write(TBitmap& bm, const TFont& font, const std::string& s, TPoint at, TColor colour, bool upward = false) {
+void Write(TBitmap& bm, const TFont& font, const std::string& s, TPoint at, TColor colour,
+           bool upward = false) {
   TCanvas& c = bm.Canvas();
   c.Font.Assign(font);
   c.Font.SetOrientation(upward ? 900 : 0);
@@ -83,7 +84,7 @@ const char* Name(Look l) {
 }
 
 class XButtonTest : public HeadlessTest {
-protected:
+ protected:
   void SetUp() override {
     HeadlessTest::SetUp();
     form = Application->CreateForm<TForm>();
@@ -189,11 +190,11 @@ TEST_F(XButtonTest, ShadeTableBrightAndDark) {
     TXArray bright, dark;
   };
   const Row rows[] = {
-      {xbtnBlue, {197, 197, 255}, {101, 101, 159}},   {xbtnBrown, {208, 176, 128}, {112, 80, 32}},
-      {xbtnGray, {191, 191, 191}, {95, 95, 95}},      {xbtnGreen, {165, 229, 165}, {69, 133, 69}},
-      {xbtnOrange, {255, 218, 149}, {159, 122, 53}},  {xbtnPurple, {232, 187, 232}, {136, 91, 136}},
-      {xbtnRed, {255, 174, 174}, {159, 78, 78}},      {xbtnYellow, {216, 216, 153}, {120, 120, 57}},
-      {TXShading(8), {191, 191, 191}, {95, 95, 95}},  {TXShading(255), {191, 191, 191}, {95, 95, 95}},
+      {xbtnBlue, {197, 197, 255}, {101, 101, 159}},  {xbtnBrown, {208, 176, 128}, {112, 80, 32}},
+      {xbtnGray, {191, 191, 191}, {95, 95, 95}},     {xbtnGreen, {165, 229, 165}, {69, 133, 69}},
+      {xbtnOrange, {255, 218, 149}, {159, 122, 53}}, {xbtnPurple, {232, 187, 232}, {136, 91, 136}},
+      {xbtnRed, {255, 174, 174}, {159, 78, 78}},     {xbtnYellow, {216, 216, 153}, {120, 120, 57}},
+      {TXShading(8), {191, 191, 191}, {95, 95, 95}}, {TXShading(255), {191, 191, 191}, {95, 95, 95}},
   };
   TXButton* b = Add();
   for (const Row& r : rows) {
@@ -258,8 +259,8 @@ TEST_F(XButtonTest, BandsRoundHalfToEvenAndEndOnBothColours) {
       {kWhite, yellow, 18, 37, RGB(236, 236, 204)},
       {kWhite, yellow, 30, 37, RGB(222, 222, 170)},
       {kWhite, yellow, 36, 37, RGB(216, 216, 153)},
-      {kWhite, off, 12, 25, Grey(216)},  // 215.5 goes up to the even 216
-      {grey, kWhite, 1, 25, Grey(194)},  // reversed, rising
+      {kWhite, off, 12, 25, Grey(216)},            // 215.5 goes up to the even 216
+      {grey, kWhite, 1, 25, Grey(194)},            // reversed, rising
       {yellow, kWhite, 0, 1, RGB(216, 216, 153)},  // one band: no divisor, the first colour
       {kWhite, grey, 0, 1, Grey(255)},
   };
@@ -285,13 +286,15 @@ TEST_F(XButtonTest, GradientRunsAlongTheHeightOrTheWidth) {
   EXPECT_EQ(Px(y, 10, 30), RGB(222, 222, 170));
 
   Hold(b);
-  for (auto [row, want] : {std::pair{2, 196}, {12, 223}, {22, 250}}) EXPECT_EQ(Px(b, 10, row), Grey(want)) << row;
+  for (auto [row, want] : {std::pair{2, 196}, {12, 223}, {22, 250}})
+    EXPECT_EQ(Px(b, 10, row), Grey(want)) << row;
   hb->Release();
   Drain();
 
   b->SetEnabled(false);
   Application->ProcessMessages();
-  for (auto [row, want] : {std::pair{2, 248}, {12, 216}, {22, 183}}) EXPECT_EQ(Px(b, 10, row), Grey(want)) << row;
+  for (auto [row, want] : {std::pair{2, 248}, {12, 216}, {22, 183}})
+    EXPECT_EQ(Px(b, 10, row), Grey(want)) << row;
 }
 
 // With the minimum lowered a gradient can be one pixel long (or none): it draws without fault, and
@@ -333,56 +336,104 @@ TEST_F(XButtonTest, LooksPixelByPixel) {
     std::vector<PixelWant> px;
   };
   const TColor g2 = Grey(250), g12 = Grey(223);  // the plain gradient at rows 2 and 12
-  const std::vector<PixelWant> corners{{0, 0, kCorner},  {1, 1, kCorner},  {74, 0, kCorner}, {73, 1, kCorner},
-                                       {0, 24, kCorner}, {1, 23, kCorner}, {74, 24, kCorner}, {73, 23, kCorner}};
+  const std::vector<PixelWant> corners{{0, 0, kCorner},   {1, 1, kCorner},  {74, 0, kCorner},
+                                       {73, 1, kCorner},  {0, 24, kCorner}, {1, 23, kCorner},
+                                       {74, 24, kCorner}, {73, 23, kCorner}};
   auto with = [](std::vector<PixelWant> a, const std::vector<PixelWant>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
   };
   const Case cases[] = {
-      {"plain: outline, corners, white strokes in columns 1 and 73 over rows 3 to 22",
-       xbtnHorizontal,
-       Idle,
-       with(corners, {{1, 0, kOutline},  {0, 1, kOutline},  {37, 0, kOutline}, {37, 24, kOutline},
-                      {0, 12, kOutline}, {74, 12, kOutline}, {1, 3, clWhite},  {1, 22, clWhite},
-                      {73, 3, clWhite},  {73, 22, clWhite}, {1, 2, g2},        {2, 23, Grey(194)},
+      {"plain: outline, corners, white strokes in columns 1 and 73 over rows 3 to 22", xbtnHorizontal, Idle,
+       with(corners, {{1, 0, kOutline},
+                      {0, 1, kOutline},
+                      {37, 0, kOutline},
+                      {37, 24, kOutline},
+                      {0, 12, kOutline},
+                      {74, 12, kOutline},
+                      {1, 3, clWhite},
+                      {1, 22, clWhite},
+                      {73, 3, clWhite},
+                      {73, 22, clWhite},
+                      {1, 2, g2},
+                      {2, 23, Grey(194)},
                       {2, 12, g12}})},
-      {"pressed: white rounded rectangle inside the outline",
-       xbtnHorizontal,
-       Held,
-       with(corners, {{37, 1, clWhite}, {2, 1, clWhite}, {1, 12, clWhite}, {73, 12, clWhite},
-                      {37, 23, clWhite}, {37, 0, kOutline}, {2, 12, g12}, {37, 2, Grey(196)}})},
+      {"pressed: white rounded rectangle inside the outline", xbtnHorizontal, Held,
+       with(corners, {{37, 1, clWhite},
+                      {2, 1, clWhite},
+                      {1, 12, clWhite},
+                      {73, 12, clWhite},
+                      {37, 23, clWhite},
+                      {37, 0, kOutline},
+                      {2, 12, g12},
+                      {37, 2, Grey(196)}})},
       {"capture frame",
        xbtnHorizontal,
        Hovered,
-       {{1, 1, kCaptureTop},    {37, 1, kCaptureTop},    {73, 1, kCaptureTop},  {37, 2, kCaptureRect},
-        {1, 12, kCaptureRect},  {73, 12, kCaptureRect},  {37, 22, kCaptureRect}, {2, 12, kCaptureRect},
-        {72, 12, kCaptureRect}, {37, 23, kCaptureBottom}, {2, 23, kCaptureBottom}, {1, 23, kCorner},
-        {3, 12, g12},           {0, 0, kCorner},         {37, 0, kOutline}}},
+       {{1, 1, kCaptureTop},
+        {37, 1, kCaptureTop},
+        {73, 1, kCaptureTop},
+        {37, 2, kCaptureRect},
+        {1, 12, kCaptureRect},
+        {73, 12, kCaptureRect},
+        {37, 22, kCaptureRect},
+        {2, 12, kCaptureRect},
+        {72, 12, kCaptureRect},
+        {37, 23, kCaptureBottom},
+        {2, 23, kCaptureBottom},
+        {1, 23, kCorner},
+        {3, 12, g12},
+        {0, 0, kCorner},
+        {37, 0, kOutline}}},
       {"focus frame",
        xbtnHorizontal,
        Focused,
-       {{37, 1, kFocusTop}, {37, 2, kFocusRect}, {1, 12, kFocusRect}, {37, 23, kFocusBottom},
-        {2, 12, clWhite}, {72, 12, clWhite}, {2, 3, clWhite}, {2, 21, clWhite}, {2, 22, kFocusRect}}},
-      {"disabled: grey outline, no strokes, no frame",
-       xbtnHorizontal,
-       Disabled,
+       {{37, 1, kFocusTop},
+        {37, 2, kFocusRect},
+        {1, 12, kFocusRect},
+        {37, 23, kFocusBottom},
+        {2, 12, clWhite},
+        {72, 12, clWhite},
+        {2, 3, clWhite},
+        {2, 21, clWhite},
+        {2, 22, kFocusRect}}},
+      {"disabled: grey outline, no strokes, no frame", xbtnHorizontal, Disabled,
        with(corners, {{37, 0, clGray}, {0, 12, clGray}, {1, 12, Grey(216)}, {37, 1, Grey(252)}})},
       {"vertical plain: white strokes in rows 1 and 73 over columns 2 to 22",
        xbtnVertical,
        Idle,
-       {{2, 1, clWhite}, {22, 1, clWhite}, {2, 73, clWhite}, {22, 73, clWhite}, {1, 1, kCorner},
-        {23, 73, kCorner}, {1, 37, Grey(252)}, {0, 37, kOutline}, {12, 0, kOutline}}},
+       {{2, 1, clWhite},
+        {22, 1, clWhite},
+        {2, 73, clWhite},
+        {22, 73, clWhite},
+        {1, 1, kCorner},
+        {23, 73, kCorner},
+        {1, 37, Grey(252)},
+        {0, 37, kOutline},
+        {12, 0, kOutline}}},
       {"vertical capture frame",
        xbtnVertical,
        Hovered,
-       {{1, 37, kCaptureTop}, {1, 2, kCaptureTop}, {1, 72, kCaptureTop}, {2, 37, kCaptureRect},
-        {22, 37, kCaptureRect}, {12, 1, kCaptureRect}, {12, 73, kCaptureRect}, {23, 37, kCaptureBottom},
-        {12, 2, kCaptureRect}, {3, 72, kCaptureRect}, {21, 2, kCaptureRect}, {12, 3, g12}}},
+       {{1, 37, kCaptureTop},
+        {1, 2, kCaptureTop},
+        {1, 72, kCaptureTop},
+        {2, 37, kCaptureRect},
+        {22, 37, kCaptureRect},
+        {12, 1, kCaptureRect},
+        {12, 73, kCaptureRect},
+        {23, 37, kCaptureBottom},
+        {12, 2, kCaptureRect},
+        {3, 72, kCaptureRect},
+        {21, 2, kCaptureRect},
+        {12, 3, g12}}},
       {"vertical focus frame",
        xbtnVertical,
        Focused,
-       {{1, 37, kFocusTop}, {22, 37, kFocusRect}, {23, 37, kFocusBottom}, {12, 2, clWhite}, {12, 72, clWhite}}},
+       {{1, 37, kFocusTop},
+        {22, 37, kFocusRect},
+        {23, 37, kFocusBottom},
+        {12, 2, clWhite},
+        {12, 72, clWhite}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -414,8 +465,8 @@ TEST_F(XButtonTest, CaptionIsCentredWithoutItsFirstAmpersand) {
     const char* caption;
     const char* drawn;
   };
-  const Case cases[] = {{"OK", "OK"},     {"&OK", "OK"}, {"A&&B", "A&B"}, {"Neu&", "Neu&"},
-                        {"&", "&"},       {"", ""},      {"St&art", "Start"}};
+  const Case cases[] = {{"OK", "OK"}, {"&OK", "OK"}, {"A&&B", "A&B"},    {"Neu&", "Neu&"},
+                        {"&", "&"},   {"", ""},      {"St&art", "Start"}};
   TXButton* b = Add();
   ShowForm();
   TBitmap bare;

@@ -75,7 +75,8 @@ inline std::string Show(const std::string& s) {
 inline std::string Dots(TForm1* f) {
   std::string s;
   for (TRadio* d : {f->ras, f->r50, f->Radio1, f->Radio2}) s += d->Checked() ? '1' : '0';
-  if (f->ral->Checked() == f->ras->Checked() || f->rx->Checked() == f->r50->Checked()) s += " (a pair is broken)";
+  if (f->ral->Checked() == f->ras->Checked() || f->rx->Checked() == f->r50->Checked())
+    s += " (a pair is broken)";
   if (f->grenze != (f->r50->Checked() ? 104 : 56) || f->abzug != (f->Radio1->Checked() ? 9 : 0))
     s += " (grenze or abzug does not follow)";
   return s;
@@ -115,7 +116,8 @@ inline std::string Check(TForm1* f, const std::string& path, const std::string& 
   {
     TIniFile ini(path);
     std::string direct;
-    for (const char* key : {"ral", "r50", "ri1", "ri2"}) direct += ini.ReadBool("setup", key, false) ? '1' : '0';
+    for (const char* key : {"ral", "r50", "ri1", "ri2"})
+      direct += ini.ReadBool("setup", key, false) ? '1' : '0';
     if (direct != first) return "TIniFile reads the written file as " + direct + ", not " + first;
   }
   // Writing the same again changes nothing.

@@ -11,7 +11,8 @@
 class SettingsCorpus : public Form1Test {};
 
 TEST_F(SettingsCorpus, EveryFileReadsWritesBackAndReadsAgainTheSame) {
-  const std::filesystem::path corpus = std::filesystem::path(KOLU_TEST_DATA).parent_path() / "fuzz" / "corpus";
+  const std::filesystem::path corpus =
+      std::filesystem::path(KOLU_TEST_DATA).parent_path() / "fuzz" / "corpus";
   const std::string scratch = ownFolder + "/scratch.mrk";
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(corpus)) {

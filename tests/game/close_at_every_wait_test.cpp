@@ -1,11 +1,11 @@
 // Closing the window at waits spread over a whole game, three ways: the program ends at once from
 // every nested wait, FormDestroy runs, the settings file is complete, and nothing leaks.
-#include "support/close_at_waits.h"
-
 #include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
+#include "support/close_at_waits.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -15,7 +15,7 @@ namespace {
 constexpr std::uint64_t kStride = 7;
 
 class CloseAtWaits : public ::testing::TestWithParam<closing::Way> {
-protected:
+ protected:
   void SetUp() override { ASSERT_TRUE(temp.Made()); }
   TempFolder temp{"kolu-close"};
   const std::string folder = temp.String();
@@ -26,7 +26,7 @@ TEST_P(CloseAtWaits, EndsAtOnceAndCleanlyFromEveryWait) {
   const closing::Report r = closing::CloseAtWaits(way, 0, kStride, 4, folder);
   for (std::size_t i = 0; i < r.failures.size() && i < 10; ++i) ADD_FAILURE() << r.failures[i];
   EXPECT_GE(r.tried + r.notClickable, (r.waits + kStride - 1) / kStride);
-  std::vector<std::string> phases = {"name entry",    "between games", "lottery",      "computer's move",
+  std::vector<std::string> phases = {"name entry",     "between games", "lottery",      "computer's move",
                                      "player to move", "player's move", "value flight", "bonus flash",
                                      "drop",           "slide",         "result panel"};
   // The close picture is hidden during the intro and cannot be clicked while a card is held.
@@ -37,11 +37,12 @@ TEST_P(CloseAtWaits, EndsAtOnceAndCleanlyFromEveryWait) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, CloseAtWaits,
-                         ::testing::Values(closing::Way::Esc, closing::Way::ClosePicture, closing::Way::WindowManager),
+                         ::testing::Values(closing::Way::Esc, closing::Way::ClosePicture,
+                                           closing::Way::WindowManager),
                          [](const auto& info) {
-                           return std::string(info.param == closing::Way::Esc             ? "Esc"
+                           return std::string(info.param == closing::Way::Esc            ? "Esc"
                                               : info.param == closing::Way::ClosePicture ? "ClosePicture"
-                                                                                          : "WindowManager");
+                                                                                         : "WindowManager");
                          });
 
 }  // namespace

@@ -16,17 +16,19 @@ struct Options {
 };
 
 std::string Name(const Options& o) {
-  return std::string(o.bigDeck ? "96" : "48") + (o.faces234 ? "/234" : "/111213") + (o.strong ? "/strong" : "/easy") +
-         (o.computerBegins ? "/computer" : "/lottery");
+  return std::string(o.bigDeck ? "96" : "48") + (o.faces234 ? "/234" : "/111213") +
+         (o.strong ? "/strong" : "/easy") + (o.computerBegins ? "/computer" : "/lottery");
 }
 
 // Sum of the card values of one suit in a deck of 48.
-int SuitSum(bool faces234) { return 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10 + (faces234 ? 2 + 3 + 4 : 11 + 12 + 13); }
+int SuitSum(bool faces234) {
+  return 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10 + (faces234 ? 2 + 3 + 4 : 11 + 12 + 13);
+}
 
 }  // namespace
 
 class WholeGame : public Form1Test, public ::testing::WithParamInterface<Options> {
-protected:
+ protected:
   void Choose(const Options& o) {
     f->r50->SetChecked(o.bigDeck);
     f->Radio1->SetChecked(o.faces234);
@@ -42,14 +44,16 @@ protected:
     EXPECT_EQ(robot.computerMoves, deck / 2);
     // The side that did not begin makes the last move.
     EXPECT_EQ(robot.lastMoveByPlayer, w->cfirst);
-    EXPECT_EQ(w->wvLabel->Caption(), std::to_string(w->grenze) + " Karten von " + std::to_string(w->grenze) + " aufgedeckt");
+    EXPECT_EQ(w->wvLabel->Caption(),
+              std::to_string(w->grenze) + " Karten von " + std::to_string(w->grenze) + " aufgedeckt");
     EXPECT_EQ(w->wvLabel->Font().Color(), RGB(0, 128, 0));
     for (TImage* cross : w->im) EXPECT_TRUE(cross->Visible());
     for (TImage* card : w->im6) EXPECT_FALSE(card->Visible());
     // Every deck card was laid exactly once: both sides' rows of a suit hold the whole suit.
     int laidPlayer = 0, laidComputer = 0;
     for (int i = 0; i < 4; ++i) {
-      EXPECT_EQ(w->prs[std::size_t(i)] - 1 + w->prc[std::size_t(i)] - 1, SuitSum(o.faces234) * (o.bigDeck ? 2 : 1))
+      EXPECT_EQ(w->prs[std::size_t(i)] - 1 + w->prc[std::size_t(i)] - 1,
+                SuitSum(o.faces234) * (o.bigDeck ? 2 : 1))
           << "suit " << i + 1;
       laidPlayer += w->prs[std::size_t(i)] - 1;
       laidComputer += w->prc[std::size_t(i)] - 1;
@@ -58,7 +62,9 @@ protected:
     EXPECT_EQ(w->gesc, 4 + laidComputer + robot.computerBonus);
     EXPECT_EQ(w->GS->Caption(), std::to_string(w->gess));
     EXPECT_EQ(w->GC->Caption(), std::to_string(w->gesc));
-    const char* verdict = w->gess > w->gesc ? "Du hast gewonnen" : w->gess < w->gesc ? "Du hast verloren" : "GLEICHSTAND";
+    const char* verdict = w->gess > w->gesc   ? "Du hast gewonnen"
+                          : w->gess < w->gesc ? "Du hast verloren"
+                                              : "GLEICHSTAND";
     EXPECT_EQ(w->Label3->Caption(), verdict);
     EXPECT_FALSE(w->Button1->Enabled());
   }
@@ -93,7 +99,8 @@ TEST_P(WholeGame, PlaysManyGamesInARowWithoutFrames) {
   Choose(o);
   PlayerRobot robot{f, hb};
   robot.gamesWanted = kGames;
-  std::mt19937 pick(unsigned(hb->Now()) + unsigned(o.bigDeck * 8 + o.faces234 * 4 + o.strong * 2 + o.computerBegins));
+  std::mt19937 pick(unsigned(hb->Now()) +
+                    unsigned(o.bigDeck * 8 + o.faces234 * 4 + o.strong * 2 + o.computerBegins));
   robot.choose = [&pick](TForm1* w) {
     std::vector<int> open;
     for (int k = 0; k < 6; ++k)
@@ -116,18 +123,19 @@ TEST_P(WholeGame, PlaysManyGamesInARowWithoutFrames) {
   EXPECT_GT(totals.size(), std::size_t(kGames / 2)) << "every game was dealt much the same";
 }
 
-INSTANTIATE_TEST_SUITE_P(AllOptions, WholeGame,
-                         ::testing::Values(Options{false, true, false, false}, Options{false, true, false, true},
-                                           Options{false, true, true, false}, Options{false, true, true, true},
-                                           Options{false, false, false, false}, Options{false, false, false, true},
-                                           Options{false, false, true, false}, Options{false, false, true, true},
-                                           Options{true, true, false, false}, Options{true, true, false, true},
-                                           Options{true, true, true, false}, Options{true, true, true, true},
-                                           Options{true, false, false, false}, Options{true, false, false, true},
-                                           Options{true, false, true, false}, Options{true, false, true, true}),
-                         [](const auto& info) {
-                           std::string n = Name(info.param);
-                           for (char& c : n)
-                             if (c == '/') c = '_';
-                           return "deck" + n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    AllOptions, WholeGame,
+    ::testing::Values(Options{false, true, false, false}, Options{false, true, false, true},
+                      Options{false, true, true, false}, Options{false, true, true, true},
+                      Options{false, false, false, false}, Options{false, false, false, true},
+                      Options{false, false, true, false}, Options{false, false, true, true},
+                      Options{true, true, false, false}, Options{true, true, false, true},
+                      Options{true, true, true, false}, Options{true, true, true, true},
+                      Options{true, false, false, false}, Options{true, false, false, true},
+                      Options{true, false, true, false}, Options{true, false, true, true}),
+    [](const auto& info) {
+      std::string n = Name(info.param);
+      for (char& c : n)
+        if (c == '/') c = '_';
+      return "deck" + n;
+    });

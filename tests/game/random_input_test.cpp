@@ -11,7 +11,7 @@ namespace {
 constexpr std::size_t kEvents = 3000;
 
 class RandomInput : public ::testing::TestWithParam<std::uint32_t> {
-protected:
+ protected:
   void SetUp() override { ASSERT_TRUE(temp.Made()); }
   TempFolder temp{"kolu-random"};
   const std::string folder = temp.String();
@@ -23,7 +23,8 @@ TEST_P(RandomInput, KeepsEveryRuleAtEveryWait) {
   const randin::Result r = randin::Play(events, seed, folder);
   if (!r.ok) {
     std::string input;
-    for (const randin::Event& e : randin::Shrink(events, seed, folder, r.kind)) input += "  " + randin::Describe(e) + "\n";
+    for (const randin::Event& e : randin::Shrink(events, seed, folder, r.kind))
+      input += "  " + randin::Describe(e) + "\n";
     ADD_FAILURE() << r.failure << "\nshortest input that still fails (seed " << seed << "):\n" << input;
     return;
   }

@@ -13,10 +13,9 @@ TEST(Numbers, BonusFollowsTheOrderPrimeSevenRepdigit) {
   struct Case {
     int sum, bonus;
   };
-  const Case cases[] = {{3, 50},  {4, 0},  {9, 0},   {11, 50}, {12, 0},  {14, 35},  {22, 22},
-                        {25, 0},  {33, 22}, {44, 22}, {49, 35}, {55, 22}, {56, 35}, {66, 22},
-                        {77, 35}, {88, 22}, {97, 50}, {98, 35}, {99, 22}, {111, 22}, {121, 0},
-                        {169, 0}, {101, 50}, {1111, 22}};
+  const Case cases[] = {{3, 50},  {4, 0},   {9, 0},   {11, 50},  {12, 0},  {14, 35}, {22, 22},  {25, 0},
+                        {33, 22}, {44, 22}, {49, 35}, {55, 22},  {56, 35}, {66, 22}, {77, 35},  {88, 22},
+                        {97, 50}, {98, 35}, {99, 22}, {111, 22}, {121, 0}, {169, 0}, {101, 50}, {1111, 22}};
   for (const Case& c : cases) EXPECT_EQ(BonusFor(c.sum), c.bonus) << c.sum;
 }
 
@@ -30,9 +29,9 @@ TEST(Numbers, SingleTests) {
 }
 
 TEST_F(Form1Test, DivisorHintNamesTheSmallestFactorFirst) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"12", "2 x 6 = 12"}, {"15", "3 x 5 = 15"}, {"49", "7 x 7 = 49"},
-      {"91", "7 x 13 = 91"}, {"100", "2 x 50 = 100"}, {"4", "2 x 2 = 4"}};
+  const std::pair<const char*, const char*> cases[] = {{"12", "2 x 6 = 12"},    {"15", "3 x 5 = 15"},
+                                                       {"49", "7 x 7 = 49"},    {"91", "7 x 13 = 91"},
+                                                       {"100", "2 x 50 = 100"}, {"4", "2 x 2 = 4"}};
   for (auto [sum, hint] : cases) {
     TLabel* l = f->lb[0];
     l->SetTag(0);
@@ -103,5 +102,6 @@ TEST_F(Form1Test, ShuffleIsUnbiased) {
     f->zufall(d);
     for (int i = 0; i < 4; ++i) ++where[{d[std::size_t(i)], i}];
   }
-  for (auto& [key, n] : where) EXPECT_NEAR(n, rounds / 4, rounds / 4 * 0.12) << key.first << "@" << key.second;
+  for (auto& [key, n] : where)
+    EXPECT_NEAR(n, rounds / 4, rounds / 4 * 0.12) << key.first << "@" << key.second;
 }

@@ -52,14 +52,19 @@ TEST_P(EscDuringTheGame, EndsTheProgramAndWritesTheSettings) {
 
 INSTANTIATE_TEST_SUITE_P(
     Moments, EscDuringTheGame,
-    ::testing::Values(
-        Moment{"lottery", [](TForm1* f) { return f->Timer2->Interval() != 0; }},
-        Moment{"playerFlight", [](TForm1* f) { return f->Num->Visible() && f->beginner; }},
-        Moment{"computerFlight", [](TForm1* f) { return f->Num->Visible() && !f->beginner; }},
-        Moment{"bonusFlash", [](TForm1* f) { return f->Label10->Visible(); }},
-        Moment{"drop", [](TForm1* f) { return f->Timer1->Interval() == 10 && f->Button1->Caption() == "Stopp"; }},
-        Moment{"computersPause",
-               [](TForm1* f) { return f->Button1->Caption() == "Stopp" && !f->beginner && f->lauf && !f->Num->Visible(); }},
-        Moment{"slide", [](TForm1* f) { return f->hig->Canvas().LockCount() > 0; }},
-        Moment{"resultPanel", [](TForm1* f) { return f->Panel1->Visible(); }}),
+    ::testing::Values(Moment{"lottery", [](TForm1* f) { return f->Timer2->Interval() != 0; }},
+                      Moment{"playerFlight", [](TForm1* f) { return f->Num->Visible() && f->beginner; }},
+                      Moment{"computerFlight", [](TForm1* f) { return f->Num->Visible() && !f->beginner; }},
+                      Moment{"bonusFlash", [](TForm1* f) { return f->Label10->Visible(); }},
+                      Moment{"drop",
+                             [](TForm1* f) {
+                               return f->Timer1->Interval() == 10 && f->Button1->Caption() == "Stopp";
+                             }},
+                      Moment{"computersPause",
+                             [](TForm1* f) {
+                               return f->Button1->Caption() == "Stopp" && !f->beginner && f->lauf &&
+                                      !f->Num->Visible();
+                             }},
+                      Moment{"slide", [](TForm1* f) { return f->hig->Canvas().LockCount() > 0; }},
+                      Moment{"resultPanel", [](TForm1* f) { return f->Panel1->Visible(); }}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -4,7 +4,7 @@
 namespace {
 
 class TurnsTest : public Form1Test {
-protected:
+ protected:
   // Presses Start and records the lottery's ticks on the way.
   void Deal(std::uint64_t salt) {
     hb->SetSeedSalt(salt);

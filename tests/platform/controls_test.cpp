@@ -32,7 +32,7 @@ void Fill(TBitmap& bm, const std::vector<std::vector<TColor>>& rows) {
 // ---- where mouse input goes
 
 class LayerInputTest : public LayerTest {
-protected:
+ protected:
   // Records which control got a press.
   void Watch(TControl* c, const std::string& name) {
     c->OnMouseDown = [this, name](TObject*, TMouseButton, TShiftState, int x, int y) {
@@ -553,7 +553,7 @@ TEST_F(LayerImageTest, ATransparentImageLeavesOutTheColourOfItsBottomLeftPixel) 
 // ---- edits
 
 class LayerEditTest : public LayerTest {
-protected:
+ protected:
   void SetUp() override {
     LayerTest::SetUp();
     panel = Add<TPanel>(form, 0, 0, 200, 40);
@@ -797,7 +797,7 @@ TEST_F(LayerEditTest, OnKeyPressSeesACharacterBeforeItGoesInAndCanSwallowIt) {
 // ---- buttons
 
 class LayerButtonTest : public LayerTest {
-protected:
+ protected:
   void SetUp() override {
     LayerTest::SetUp();
     button = Add<TButton>(form, 50, 50, 80, 30);

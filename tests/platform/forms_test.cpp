@@ -103,7 +103,7 @@ TEST_F(LayerPumpTest, InputDuringAPauseIsHandledWhenItComesAndThePauseGoesOn) {
 
 // The tick counter is 32 bits wide; waits must neither end early nor hang where it wraps.
 class LayerWrapTest : public LayerTest, public ::testing::WithParamInterface<std::uint64_t> {
-protected:
+ protected:
   LayerWrapTest() : LayerTest(GetParam()) {}
 };
 
@@ -333,7 +333,7 @@ TEST_F(LayerTimerTest, ATimerFreedByAnotherHandlerDoesNotFire) {
 // ---- keys: the hook, then the form, then the focused control
 
 class LayerKeyTest : public LayerTest {
-protected:
+ protected:
   void SetUp() override {
     LayerTest::SetUp();
     edit = Add<TEdit>(form, 10, 10, 100, 24);
@@ -484,7 +484,8 @@ TEST_F(LayerPaintTest, DrawingOnAPicturePresentsOnlyWhatItDrewOn) {
   EXPECT_EQ(ShownPixel(42, 55), clGreen);
   for (int y = 0; y < form->Height(); ++y)
     for (int x = 0; x < form->Width(); ++x)
-      ASSERT_EQ(hb->FramePixel(x, y) | 0xFF000000u, form->Frame().PixelAt(x, y) | 0xFF000000u) << x << "," << y;
+      ASSERT_EQ(hb->FramePixel(x, y) | 0xFF000000u, form->Frame().PixelAt(x, y) | 0xFF000000u)
+          << x << "," << y;
 }
 
 // A picture drawn transparently leaves out the colour of its bottom-left pixel: drawing over that pixel

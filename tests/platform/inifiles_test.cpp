@@ -12,8 +12,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -451,7 +451,8 @@ TEST_F(IniFileTest, LinkIntoAnotherFolderWritesTheFileItNames) {
     EXPECT_EQ(fs::read_symlink(link), c.linkTo);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "home"), fs::directory_iterator()), 1);
     std::vector<std::string> there;
-    for (const auto& e : fs::directory_iterator(dir_ / "elsewhere")) there.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir_ / "elsewhere"))
+      there.push_back(e.path().filename().string());
     std::sort(there.begin(), there.end());
     if (!c.written) {
       EXPECT_EQ(there, std::vector<std::string>{"link.ini"});
@@ -501,7 +502,8 @@ TEST_F(IniFileTest, TwoProcessesWritingAtOnceLeaveOneWholeFile) {
     for (int live = 2; live > 0;) {
       const std::string seen = Get(Path());
       ++reads;
-      ASSERT_TRUE(seen == old || seen == version(1) || seen == version(2)) << "a reader saw " << seen.size() << " bytes";
+      ASSERT_TRUE(seen == old || seen == version(1) || seen == version(2))
+          << "a reader saw " << seen.size() << " bytes";
       for (pid_t& kid : kids) {
         int status = 0;
         if (kid > 0 && ::waitpid(kid, &status, WNOHANG) == kid) {

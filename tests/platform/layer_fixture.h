@@ -14,7 +14,7 @@ requires requires(const Row& r) { std::string_view(r.name); }
 void PrintTo(const Row& r, std::ostream* os) { *os << r.name; }
 
 class LayerTest : public HeadlessTest {
-protected:
+ protected:
   explicit LayerTest(std::uint64_t startMs = 1000) : HeadlessTest(startMs) {}
 
   void SetUp() override {

@@ -40,7 +40,8 @@ std::vector<Expected> Catalogue() {
   std::vector<Expected> c;
   for (int suit = 1; suit <= 4; ++suit)
     for (int value = 1; value <= 13; ++value)
-      c.push_back({std::string{'K', char('0' + suit), "123456789ABCD"[value - 1]}, 62, 83, Kind::Keyed, kMagenta});
+      c.push_back(
+          {std::string{'K', char('0' + suit), "123456789ABCD"[value - 1]}, 62, 83, Kind::Keyed, kMagenta});
   const std::vector<Expected> rest = {
       {"KLE", 62, 83, Kind::Keyed, kMagenta},
       {"KREUZ", 33, 34, Kind::Opaque},
@@ -135,7 +136,8 @@ TEST(PictureCatalogue, NamesSizesAndKindsMatchInAnyCase) {
 }
 
 TEST(PictureCatalogue, UnknownNamesGiveNothing) {
-  for (const char* name : {"", "K", "K10", "K1E", "K50", "K01", "K11 ", " K11", "KARTE", "MAINICON64", "IMAGE4"})
+  for (const char* name :
+       {"", "K", "K10", "K1E", "K50", "K01", "K11 ", " K11", "KARTE", "MAINICON64", "IMAGE4"})
     EXPECT_EQ(FindPicture(name), nullptr) << '"' << name << '"';
 }
 
@@ -459,7 +461,8 @@ TEST(ContactSheet, ShowsEveryPictureTwiceAsLargeAndIsWritten) {
     const int a = int(over >> 24);
     std::uint32_t out = 0xFF000000u;
     for (int shift : {16, 8, 0})
-      out |= std::uint32_t((Channel(over, shift) * a + Channel(under, shift) * (255 - a) + 127) / 255) << shift;
+      out |= std::uint32_t((Channel(over, shift) * a + Channel(under, shift) * (255 - a) + 127) / 255)
+             << shift;
     return out;
   };
   for (const Cell& c : cells) {
@@ -469,7 +472,8 @@ TEST(ContactSheet, ShowsEveryPictureTwiceAsLargeAndIsWritten) {
       for (int px = 0; px < p.width * kScale; ++px) {
         const std::uint32_t v = p.At(px / kScale, py / kScale);
         if (c.entry->kind == Kind::Keyed && v == key) continue;
-        std::uint32_t& dst = sheet.Pixels()[std::size_t(c.y + py) * std::size_t(kWidth) + std::size_t(c.x + px)];
+        std::uint32_t& dst =
+            sheet.Pixels()[std::size_t(c.y + py) * std::size_t(kWidth) + std::size_t(c.x + px)];
         dst = blend(v, dst);
       }
     canvas.TextOut(c.x, c.y + p.height * kScale + 1, c.entry->name);

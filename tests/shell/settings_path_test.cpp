@@ -27,16 +27,23 @@ TEST(SettingsPathTest, ChoiceForEachSituation) {
   };
   const Case cases[] = {
       {"writable folder", {"/opt/kolu", true, false, "/x", "/home/p"}, {"/opt/kolu/kluini.mrk", ""}},
-      {"writable folder with its file", {"/opt/kolu", true, true, "/x", "/home/p"}, {"/opt/kolu/kluini.mrk", ""}},
-      {"unwritable, XDG_CONFIG_HOME set", {"/usr/bin", false, false, "/x/conf", "/home/p"},
+      {"writable folder with its file",
+       {"/opt/kolu", true, true, "/x", "/home/p"},
+       {"/opt/kolu/kluini.mrk", ""}},
+      {"unwritable, XDG_CONFIG_HOME set",
+       {"/usr/bin", false, false, "/x/conf", "/home/p"},
        {"/x/conf/kolu/kluini.mrk", ""}},
-      {"unwritable, no XDG_CONFIG_HOME", {"/usr/bin", false, false, "", "/home/p"},
+      {"unwritable, no XDG_CONFIG_HOME",
+       {"/usr/bin", false, false, "", "/home/p"},
        {"/home/p/.config/kolu/kluini.mrk", ""}},
-      {"unwritable, relative XDG_CONFIG_HOME is ignored", {"/usr/bin", false, false, "conf", "/home/p"},
+      {"unwritable, relative XDG_CONFIG_HOME is ignored",
+       {"/usr/bin", false, false, "conf", "/home/p"},
        {"/home/p/.config/kolu/kluini.mrk", ""}},
-      {"unwritable, file beside", {"/usr/bin", false, true, "", "/home/p"},
+      {"unwritable, file beside",
+       {"/usr/bin", false, true, "", "/home/p"},
        {"/home/p/.config/kolu/kluini.mrk", "/usr/bin/kluini.mrk"}},
-      {"unwritable, file beside, XDG_CONFIG_HOME set", {"/usr/bin", false, true, "/x/conf", "/home/p"},
+      {"unwritable, file beside, XDG_CONFIG_HOME set",
+       {"/usr/bin", false, true, "/x/conf", "/home/p"},
        {"/x/conf/kolu/kluini.mrk", "/usr/bin/kluini.mrk"}},
       {"unwritable, no home at all", {"/usr/bin", false, false, "", ""}, {"/usr/bin/kluini.mrk", ""}},
   };
@@ -50,7 +57,9 @@ TEST(SettingsPathTest, ChoiceForEachSituation) {
 class SettingsPrepareTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(temp.Made()); }
-  static void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+  static void Write(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+  }
   static std::string Read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

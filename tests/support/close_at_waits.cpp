@@ -54,9 +54,10 @@ std::string GameState(TForm1* f) {
   for (int v : f->prs) add(v);
   for (int v : f->prc) add(v);
   for (const auto& slot : f->rh) add(slot.i), s += slot.s + " ";
-  for (int v : {f->gess, f->gesc, f->wieviel, f->welche, f->zahl, f->mwert, f->value, int(f->lauf), int(f->beginner),
-                int(f->isdown), f->klu->Top(), f->Num->Left(), int(f->Num->Visible()), f->BS->Top(), f->BC->Top(),
-                f->AlphaBlendValue(), int(f->Panel1->Visible()), int(f->Button1->Enabled())})
+  for (int v :
+       {f->gess, f->gesc, f->wieviel, f->welche, f->zahl, f->mwert, f->value, int(f->lauf), int(f->beginner),
+        int(f->isdown), f->klu->Top(), f->Num->Left(), int(f->Num->Visible()), f->BS->Top(), f->BC->Top(),
+        f->AlphaBlendValue(), int(f->Panel1->Visible()), int(f->Button1->Enabled())})
     add(v);
   for (TLabel* l : f->lb) s += l->Caption() + " ";
   for (TLabel* l : {f->GS, f->GC, f->BS, f->BC, f->wvLabel}) s += l->Caption() + " ";
@@ -69,10 +70,13 @@ std::string ReadAll(const std::string& path) {
 }
 
 class Closer {
-public:
+ public:
   Closer(Way way, int game, std::uint64_t stride, unsigned jobs, const std::string& folder)
-      : way_(way), game_(kGameFiles[std::clamp(game, 0, kGames - 1)]), stride_(std::max<std::uint64_t>(stride, 1)),
-        jobs_(std::max(jobs, 1u)), folder_(folder) {}
+      : way_(way),
+        game_(kGameFiles[std::clamp(game, 0, kGames - 1)]),
+        stride_(std::max<std::uint64_t>(stride, 1)),
+        jobs_(std::max(jobs, 1u)),
+        folder_(folder) {}
 
   Report Run() {
     std::error_code ec;
@@ -101,7 +105,7 @@ public:
     return report_;
   }
 
-private:
+ private:
   struct Child {
     pid_t pid;
     int fd;
@@ -197,8 +201,8 @@ private:
       verdict = WIFSIGNALED(status) ? "the copy died of signal " + std::to_string(WTERMSIG(status))
                                     : "the copy exited with " + std::to_string(WEXITSTATUS(status));
     if (verdict != "ok")
-      report_.failures.push_back("closed by " + std::string(Name(way_)) + " at wait " + std::to_string(c.wait) +
-                                 " (" + c.phase + "): " + verdict);
+      report_.failures.push_back("closed by " + std::string(Name(way_)) + " at wait " +
+                                 std::to_string(c.wait) + " (" + c.phase + "): " + verdict);
   }
 
   // The copy: the window was closed at one wait; now everything must have ended, at once and cleanly.

@@ -13,8 +13,8 @@ enum class Way { Esc, ClosePicture, WindowManager };
 const char* Name(Way w);
 
 struct Report {
-  std::uint64_t waits = 0;    // waits of the whole game, played on without closing
-  std::uint64_t tried = 0;    // waits at which the window was closed
+  std::uint64_t waits = 0;        // waits of the whole game, played on without closing
+  std::uint64_t tried = 0;        // waits at which the window was closed
   std::uint64_t phaseStarts = 0;  // of them, first waits of a phase
   // The close picture cannot be clicked before it is shown (the intro) nor while a button is held.
   std::uint64_t notClickable = 0;

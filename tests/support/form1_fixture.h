@@ -12,7 +12,7 @@
 #include "unit1.h"
 
 class Form1Test : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     // The settings file goes to a folder of the test's own, never beside the test program.
     if (TForm1::settingsFolder.empty()) {

@@ -10,7 +10,7 @@
 #include "platform/headless/headless_backend.h"
 
 class HeadlessTest : public ::testing::Test {
-protected:
+ protected:
   explicit HeadlessTest(std::uint64_t startMs = 1000) : startMs_(startMs) {}
 
   void SetUp() override {
@@ -32,6 +32,6 @@ protected:
 
   plat::HeadlessBackend* hb = nullptr;
 
-private:
+ private:
   std::uint64_t startMs_;
 };

@@ -24,7 +24,7 @@ struct PlayerRobot {
   int playerBonus = 0, computerBonus = 0;
   bool lastMoveByPlayer = false;
   std::array<int, 4> seenPrs{}, seenPrc{};
-  std::string outcome;  // the verdict text of the last finished game
+  std::string outcome;                    // the verdict text of the last finished game
   std::function<void(TForm1*)> onResult;  // looks at the finished game before OK
 
   void operator()(plat::HeadlessBackend& b) {

@@ -26,18 +26,18 @@ namespace {
 
 // Controls a pointer can be aimed at; indices past the end are the six open cards.
 const char* const kTargets[] = {
-    "Button1", "XButton1", "Edit1",  "Button2", "mini",    "Label4",  "Image1",  "Imagep", "smil",   "Label3",
-    "lb0",     "lb1",      "lb2",    "lb3",     "lb4",     "lb5",     "lb6",     "lb7",    "r0",     "r3",
-    "ras",     "ral",      "r50",    "rx",      "Radio1",  "Radio2",  "leicht",  "schwer", "n50",    "Label15",
-    "Label12", "Label17",  "GS",     "GC",      "BS",      "BC",      "wvLabel", "version", "klu",   "Image2",
-    "Image3",  "P",        "Label10", "lach",   "Num",     "spieler", "Label6",  "Label13", "Label14", "Beg",
-    "hig",     "aus"};
+    "Button1", "XButton1", "Edit1",   "Button2", "mini",    "Label4", "Image1",  "Imagep", "smil",
+    "Label3",  "lb0",      "lb1",     "lb2",     "lb3",     "lb4",    "lb5",     "lb6",    "lb7",
+    "r0",      "r3",       "ras",     "ral",     "r50",     "rx",     "Radio1",  "Radio2", "leicht",
+    "schwer",  "n50",      "Label15", "Label12", "Label17", "GS",     "GC",      "BS",     "BC",
+    "wvLabel", "version",  "klu",     "Image2",  "Image3",  "P",      "Label10", "lach",   "Num",
+    "spieler", "Label6",   "Label13", "Label14", "Beg",     "hig",    "aus"};
 constexpr int kNamed = int(std::size(kTargets));
 constexpr int kAus = kNamed - 1;  // the close picture: aimed at only rarely
 constexpr int kCard0 = kNamed;
 
 class Gen {
-public:
+ public:
   explicit Gen(std::uint32_t seed) : rng_(seed) {}
   int R(int n) { return n <= 1 ? 0 : int(rng_() % std::uint32_t(n)); }
   int Between(int lo, int hi) { return lo + R(hi - lo + 1); }
@@ -57,17 +57,18 @@ public:
   int Target() {
     // Start and Stopp sparingly, or hardly a game would reach its end.
     int p = R(100);
-    if (p < 2) return 0;                  // Button1
-    if (p < 7) return 1;                  // XButton1, OK of the result panel
-    if (p < 11) return 2;                 // Edit1
-    if (p < 15) return 3;                 // Button2
-    if (p < 30) return Between(20, 31);   // the option dots and their captions
+    if (p < 2) return 0;                 // Button1
+    if (p < 7) return 1;                 // XButton1, OK of the result panel
+    if (p < 11) return 2;                // Edit1
+    if (p < 15) return 3;                // Button2
+    if (p < 30) return Between(20, 31);  // the option dots and their captions
     if (p < 45) return kCard0 + R(6);
-    return R(kAus);                       // anything but the close picture
+    return R(kAus);  // anything but the close picture
   }
   std::string Chars(int n) {
-    static const char* const kAlphabet[] = {"A", "B", "K", "O", "X", "a", "z", "m", " ", "0", "7",
-                                            "\xC3\x84", "\xC3\xB6", "\xC3\x9F", "-", "\xE2\x82\xAC"};
+    static const char* const kAlphabet[] = {"A",        "B",        "K", "O",           "X", "a",
+                                            "z",        "m",        " ", "0",           "7", "\xC3\x84",
+                                            "\xC3\xB6", "\xC3\x9F", "-", "\xE2\x82\xAC"};
     std::string s;
     for (int i = 0; i < n; ++i) s += kAlphabet[R(int(std::size(kAlphabet)))];
     return s;
@@ -90,7 +91,9 @@ public:
     else
       Emit(Act::MoveClient, delay, Between(-30, 462), Between(-30, 730));
   }
-  void Aim(int target, std::uint32_t delay) { Emit(Act::MoveOnto, delay, target, Between(0, 999), Between(0, 999)); }
+  void Aim(int target, std::uint32_t delay) {
+    Emit(Act::MoveOnto, delay, target, Between(0, 999), Between(0, 999));
+  }
 
   // One gesture of a player: a few events that belong together.
   void Gesture() {
@@ -154,7 +157,8 @@ public:
     } else if ((g -= 300) < 0) {
       static const char* const kOdd[] = {"\n", "\r\n", "\t", "\x01", "\x7f", " ", "  x  "};
       std::string s;
-      for (int i = Between(0, 8); i > 0; --i) s += Chance(70) ? Chars(Between(1, 6)) : kOdd[R(int(std::size(kOdd)))];
+      for (int i = Between(0, 8); i > 0; --i)
+        s += Chance(70) ? Chars(Between(1, 6)) : kOdd[R(int(std::size(kOdd)))];
       Emit(Act::Paste, d, 0, 0, 0, s);
     } else if ((g -= 100) < 0) {
       Emit(Act::Expose, d);
@@ -176,7 +180,7 @@ public:
     }
   }
 
-private:
+ private:
   std::mt19937 rng_;
 };
 
@@ -230,7 +234,9 @@ std::string Describe(const Event& e) {
     }
     case Act::Close: s << "window manager's close"; break;
     case Act::Expose: s << "expose"; break;
-    case Act::Intent: s << (e.a == 0 ? "start a game" : e.a == 1 ? "OK on the result" : "a name and Enter"); break;
+    case Act::Intent:
+      s << (e.a == 0 ? "start a game" : e.a == 1 ? "OK on the result" : "a name and Enter");
+      break;
   }
   return s.str();
 }
@@ -260,8 +266,8 @@ std::string Kv(const char* k, char v) { return std::string(k) + "=" + v + "\n"; 
 const Start kStarts[] = {
     {"; kept\n[setup]\nri1=0\nextra=1\n[other]\nx=y\n",
      [](const std::array<char, 4>& v) {
-       return "; kept\n[setup]\n" + Kv("ri1", v[2]) + "extra=1\n" + Kv("ral", v[0]) + Kv("r50", v[1]) + Kv("ri2", v[3]) +
-              "[other]\nx=y\n";
+       return "; kept\n[setup]\n" + Kv("ri1", v[2]) + "extra=1\n" + Kv("ral", v[0]) + Kv("r50", v[1]) +
+              Kv("ri2", v[3]) + "[other]\nx=y\n";
      }},
     {"[setup]\nr50=1\nral=1\n",
      [](const std::array<char, 4>& v) {
@@ -278,7 +284,7 @@ const Start kStarts[] = {
 };
 
 class Player {
-public:
+ public:
   Player(const std::vector<Event>& events, std::uint32_t seed, const std::string& folder)
       : events_(events), seed_(seed), folder_(folder), start_(kStarts[seed % std::size(kStarts)]) {}
 
@@ -303,7 +309,8 @@ public:
         const std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const std::string want = fileHasAllKeys ? Rewritten(lastFile_, dots) : start_.expected(dots);
         Check(got == want, "settings", "the settings file reads\n" + got + "instead of\n" + want);
-        if (restarted_) Check(firstDots_ == lastDots, "settings", "a fresh window did not start with the last choices");
+        if (restarted_)
+          Check(firstDots_ == lastDots, "settings", "a fresh window did not start with the last choices");
         lastFile_ = got;
         lastDots = dots;
         fileHasAllKeys = true;
@@ -320,7 +327,7 @@ public:
     return result_;
   }
 
-private:
+ private:
   // ---- one window from creation to the end of its message loop
   void Session() {
     auto b = std::make_unique<plat::HeadlessBackend>(1000);
@@ -497,7 +504,8 @@ private:
     s << " gess " << f_->gess << " gesc " << f_->gesc << " lauf " << f_->lauf << " beginner " << f_->beginner
       << " isdown " << f_->isdown << " open";
     for (TImage* c : f_->im6)
-      s << " " << (c && c->Visible() ? TagCode(c->Tag()) : "--") << (c ? "@" + std::to_string(c->Left()) + "," + std::to_string(c->Top()) : "");
+      s << " " << (c && c->Visible() ? TagCode(c->Tag()) : "--")
+        << (c ? "@" + std::to_string(c->Left()) + "," + std::to_string(c->Top()) : "");
     s << " laid " << laid_.size() << (pending_ >= 0 ? " +1 unbooked" : "") << " bonus " << bonus_[0] << "/"
       << bonus_[1] << " due " << due_[0] << "/" << due_[1] << " caption " << f_->Button1->Caption();
     return s.str();
@@ -545,7 +553,8 @@ private:
       for (int face = 2; face <= 13; ++face) full_[std::size_t(suit * 16 + face)] += deckSize_ / 48;
     std::array<int, 256> deck{};
     for (const std::string& c : f_->bild) ++deck[std::size_t(CardTag(c) & 0xFF)];
-    Check(int(f_->bild.size()) == deckSize_ && deck == full_, "deck", "the shuffled deck is not the whole deck");
+    Check(int(f_->bild.size()) == deckSize_ && deck == full_, "deck",
+          "the shuffled deck is not the whole deck");
     Check(f_->grenze == deckSize_ + 8, "deck", "grenze does not fit the deck");
   }
 
@@ -559,7 +568,8 @@ private:
     // A card that left its slot is laid; it is booked on its row now or later.
     for (std::size_t k = 0; k < 6; ++k) {
       if (prevOpen_[k] < 0 || open[k] == prevOpen_[k]) continue;
-      if (!Check(pending_ < 0, "deck", "a second card left the open slots before the first was booked")) return;
+      if (!Check(pending_ < 0, "deck", "a second card left the open slots before the first was booked"))
+        return;
       pending_ = prevOpen_[k];
       Check(f_->mwert == int(k) && f_->dummy == f_->im6[k], "deck", [&] {
         return "the card of slot " + std::to_string(k) + " left, but mwert is " + std::to_string(f_->mwert);
@@ -569,7 +579,9 @@ private:
     for (std::size_t k = 0; k < 6; ++k) {
       if (open[k] < 0 || open[k] == prevOpen_[k]) continue;
       const bool fits = dealtCards >= 1 && open[k] == CardTag(f_->bild[std::size_t(dealtCards - 1)]);
-      Check(fits, "deck", [&] { return "slot " + std::to_string(k) + " got " + TagCode(open[k]) + ", not the deck's next card"; });
+      Check(fits, "deck", [&] {
+        return "slot " + std::to_string(k) + " got " + TagCode(open[k]) + ", not the deck's next card";
+      });
     }
     // Row sums grow only by the card just laid, on the row of its suit.
     for (int side = 0; side < 2; ++side) {
@@ -580,12 +592,14 @@ private:
         if (d == 0) continue;
         const std::string who = side == 0 ? "player's" : "computer's";
         if (!Check(d > 0 && pending_ >= 0, "rows", [&] {
-              return "the " + who + " row " + std::to_string(i) + " changed by " + std::to_string(d) + " without a card laid";
+              return "the " + who + " row " + std::to_string(i) + " changed by " + std::to_string(d) +
+                     " without a card laid";
             }))
           return;
         const std::string code = TagCode(pending_);
         Check(code[0] - '1' == int(i) && CardValue(code, abzug_) == d, "rows", [&] {
-          return "card " + code + " booked as " + std::to_string(d) + " on the " + who + " row " + std::to_string(i);
+          return "card " + code + " booked as " + std::to_string(d) + " on the " + who + " row " +
+                 std::to_string(i);
         });
         Check(due_[0] == 0 && due_[1] == 0, "totals", "a move's bonus was not booked before the next move");
         laid_.push_back({pending_, side, int(i)});
@@ -606,15 +620,16 @@ private:
       int values = 0;
       for (std::size_t i = 0; i < 4; ++i) {
         values += rows[i] - 1;
-        Check(rows[i] == 1 + ledger[std::size_t(side)][i], "rows", "a row sum is not 1 + the values laid on it");
+        Check(rows[i] == 1 + ledger[std::size_t(side)][i], "rows",
+              "a row sum is not 1 + the values laid on it");
       }
       const int total = side == 0 ? f_->gess : f_->gesc;
       const int extra = total - 4 - values;
       const int booked = bonus_[std::size_t(side)], due = due_[std::size_t(side)];
       Check(extra == booked || extra == booked - due, "totals", [&] {
         return std::string(side == 0 ? "gess" : "gesc") + " is " + std::to_string(total) + ": 4 + " +
-               std::to_string(values) + " laid + " + std::to_string(extra) + " bonus, but " + std::to_string(booked) +
-               " were earned";
+               std::to_string(values) + " laid + " + std::to_string(extra) + " bonus, but " +
+               std::to_string(booked) + " were earned";
       });
       if (extra == booked) due_[std::size_t(side)] = 0;
     }
@@ -625,13 +640,15 @@ private:
     int openCount = 0;
     for (int t : open)
       if (t >= 0) ++seen[std::size_t(t & 0xFF)], ++openCount;
-    for (int i = std::max(dealtCards, 0); i < n; ++i) ++seen[std::size_t(CardTag(f_->bild[std::size_t(i)]) & 0xFF)];
+    for (int i = std::max(dealtCards, 0); i < n; ++i)
+      ++seen[std::size_t(CardTag(f_->bild[std::size_t(i)]) & 0xFF)];
     Check(seen == full_, "deck", "the cards in the deck, open and laid are not the deck, each card once");
     // Once the deck is out, wieviel counts on with each slot crossed out.
     const int onTable = int(laid_.size()) + (pending_ >= 0 ? 1 : 0) + openCount;
     int crossed = 0;
     for (TImage* c : f_->im) crossed += c->Visible() ? 1 : 0;
-    Check(f_->wieviel == 8 + onTable + crossed && f_->wieviel <= f_->grenze + 6 && (crossed == 0 || dealtCards == n),
+    Check(f_->wieviel == 8 + onTable + crossed && f_->wieviel <= f_->grenze + 6 &&
+              (crossed == 0 || dealtCards == n),
           "wieviel", [&] {
             return "wieviel is " + std::to_string(f_->wieviel) + " with 8 aces, " + std::to_string(onTable) +
                    " cards out and " + std::to_string(crossed) + " slots crossed out";
@@ -662,7 +679,8 @@ private:
     if (!f_->Button1->Visible() || f_->Panel1->Visible()) return;
     const bool locked = inGame_;
     for (TRadio* d : {f_->ral, f_->ras, f_->r50, f_->rx, f_->Radio1, f_->Radio2})
-      Check(d->Enabled() != locked, "options", locked ? "an option is open during a game" : "an option is locked between games");
+      Check(d->Enabled() != locked, "options",
+            locked ? "an option is open during a game" : "an option is locked between games");
     Check(f_->ras->Checked() != f_->ral->Checked() && f_->r50->Checked() != f_->rx->Checked(), "options",
           "a pair of dots holds not exactly one choice");
   }
@@ -686,18 +704,20 @@ private:
     Check(f_->Button1->Enabled(), "lock", "Stopp is disabled on the player's turn");
     Check(f_->welche == std::min(f_->wieviel - 8, deckSize_ - 1), "deck", "welche does not follow wieviel");
     for (std::size_t i = 0; i < 4; ++i) {
-      Check(f_->lb[i]->Caption() == std::to_string(f_->prs[i]) && f_->lb[i + 4]->Caption() == std::to_string(f_->prc[i]),
+      Check(f_->lb[i]->Caption() == std::to_string(f_->prs[i]) &&
+                f_->lb[i + 4]->Caption() == std::to_string(f_->prc[i]),
             "rows", "a row-sum label does not show its row sum");
     }
     const int shown = std::min(f_->wieviel, f_->grenze);
-    Check(f_->wvLabel->Caption() == std::to_string(shown) + " Karten von " + std::to_string(f_->grenze) + " aufgedeckt",
+    Check(f_->wvLabel->Caption() ==
+              std::to_string(shown) + " Karten von " + std::to_string(f_->grenze) + " aufgedeckt",
           "wieviel", "the counter does not show the cards revealed");
-    Check(f_->GS->Caption() == std::to_string(f_->gess) && f_->GC->Caption() == std::to_string(f_->gesc), "totals",
-          "a total's label does not show the total");
+    Check(f_->GS->Caption() == std::to_string(f_->gess) && f_->GC->Caption() == std::to_string(f_->gesc),
+          "totals", "a total's label does not show the total");
     for (std::size_t k = 0; k < 6; ++k) {
       const bool open = f_->im6[k]->Visible();
-      Check(f_->r[k]->Visible() == open && (!open || f_->r[k]->Caption() == std::to_string(f_->rh[k].i)), "slots",
-            "a value label does not show its open card");
+      Check(f_->r[k]->Visible() == open && (!open || f_->r[k]->Caption() == std::to_string(f_->rh[k].i)),
+            "slots", "a value label does not show its open card");
       Check(!open || (f_->im6[k]->Left() == RestLeft(int(k)) && f_->im6[k]->Top() == 50), "pointer",
             "an open card rests away from its slot");
     }
@@ -755,7 +775,8 @@ std::vector<Event> Shrink(std::vector<Event> events, std::uint32_t seed, const s
     bool shorter = false;
     for (std::size_t at = 0; at < events.size() && plays > 0;) {
       std::vector<Event> cut = events;
-      cut.erase(cut.begin() + std::ptrdiff_t(at), cut.begin() + std::ptrdiff_t(std::min(at + chunk, cut.size())));
+      cut.erase(cut.begin() + std::ptrdiff_t(at),
+                cut.begin() + std::ptrdiff_t(std::min(at + chunk, cut.size())));
       --plays;
       if (fails(cut, &delivered)) {
         events = std::move(cut);

@@ -10,11 +10,11 @@
 namespace randin {
 
 enum class Act : std::uint8_t {
-  MoveScreen,  // a, b: screen pixels, anywhere
-  MoveClient,  // a, b: client pixels, also outside the window
-  MoveOnto,    // a: target (a named control, or an open card); b, c: where on it, in thousandths
-  MoveOverRow, // the held card over a row: a, b: offset from the row's place; c: row, -1 its own suit
-  Press,       // a: 0 left, 1 right, 2 middle
+  MoveScreen,   // a, b: screen pixels, anywhere
+  MoveClient,   // a, b: client pixels, also outside the window
+  MoveOnto,     // a: target (a named control, or an open card); b, c: where on it, in thousandths
+  MoveOverRow,  // the held card over a row: a, b: offset from the row's place; c: row, -1 its own suit
+  Press,        // a: 0 left, 1 right, 2 middle
   Release,
   Key,    // a: key, b: shift
   Text,   // typed characters

@@ -8,7 +8,7 @@
 #include <string>
 
 class TempFolder {
-public:
+ public:
   explicit TempFolder(const std::string& prefix) {
     std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
     if (::mkdtemp(tmpl.data())) path_ = tmpl;
@@ -16,7 +16,8 @@ public:
   ~TempFolder() {
     if (path_.empty()) return;
     std::error_code ec;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 ec);
     std::filesystem::remove_all(path_, ec);
   }
   TempFolder(const TempFolder&) = delete;
@@ -26,6 +27,6 @@ public:
   const std::filesystem::path& Path() const { return path_; }
   std::string String() const { return path_.string(); }
 
-private:
+ private:
   std::filesystem::path path_;
 };

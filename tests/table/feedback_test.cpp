@@ -11,11 +11,12 @@ namespace {
 
 bool SamePixels(const TBitmap& a, const TBitmap& b) {
   return a.Width() == b.Width() && a.Height() == b.Height() &&
-         std::memcmp(a.Pixels(), b.Pixels(), sizeof(std::uint32_t) * std::size_t(a.Width() * a.Height())) == 0;
+         std::memcmp(a.Pixels(), b.Pixels(), sizeof(std::uint32_t) * std::size_t(a.Width() * a.Height())) ==
+             0;
 }
 
 class FeedbackTest : public Form1Test {
-protected:
+ protected:
   // The table as a game leaves it to the feedback: labels placed, row sums shown, no intro running.
   void Table() {
     f->Timer1->SetEnabled(false);
@@ -54,7 +55,8 @@ TEST_F(FeedbackTest, ValueFliesStepByStepUntilItReachesTheRowSum) {
     const char* shown;
     int row;
   };
-  const Case cases[] = {{true, "7", " 7 ", 0}, {true, "12", "12", 2}, {false, "3", " 3 ", 5}, {false, "13", "13", 7}};
+  const Case cases[] = {
+      {true, "7", " 7 ", 0}, {true, "12", "12", 2}, {false, "3", " 3 ", 5}, {false, "13", "13", 7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value + std::string(c.player ? " player" : " computer"));
     f->beginner = c.player;
@@ -122,13 +124,13 @@ TEST_F(FeedbackTest, PlayerFaceOnlyAfterTheSecondMoveOfAPairAndNeverOnEqualTotal
     TImage* TForm1::*face;  // nullptr: no face
   };
   const Case cases[] = {
-      {true, 40, 60, 50, &TForm1::zunge},    {true, 40, 100, 50, &TForm1::traurig},
-      {true, 40, 90, 50, nullptr},           {true, 70, 75, 35, &TForm1::lachen},
-      {true, 10, 75, 35, &TForm1::traurig},  {true, 60, 75, 22, &TForm1::grinsen},
-      {true, 40, 75, 22, &TForm1::traurig},  {true, 53, 75, 22, nullptr},
-      {true, 80, 75, 0, &TForm1::normal},    {true, 70, 75, 0, nullptr},
-      {true, 75, 75, 0, nullptr},            {false, 100, 10, 50, nullptr},
-      {false, 10, 100, 35, nullptr},         {false, 80, 75, 0, nullptr},
+      {true, 40, 60, 50, &TForm1::zunge},   {true, 40, 100, 50, &TForm1::traurig},
+      {true, 40, 90, 50, nullptr},          {true, 70, 75, 35, &TForm1::lachen},
+      {true, 10, 75, 35, &TForm1::traurig}, {true, 60, 75, 22, &TForm1::grinsen},
+      {true, 40, 75, 22, &TForm1::traurig}, {true, 53, 75, 22, nullptr},
+      {true, 80, 75, 0, &TForm1::normal},   {true, 70, 75, 0, nullptr},
+      {true, 75, 75, 0, nullptr},           {false, 100, 10, 50, nullptr},
+      {false, 10, 100, 35, nullptr},        {false, 80, 75, 0, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.gess) + " vs " + std::to_string(c.gesc) + " + " + std::to_string(c.s) +
@@ -169,10 +171,10 @@ TEST_F(FeedbackTest, ComputerFaceIsNeverSadAndShowsTheTongueMirrored) {
     TImage* TForm1::*face;
   };
   const Case cases[] = {
-      {false, 60, 40, 50, &TForm1::zunge},   {false, 60, 10, 50, nullptr}, {false, 75, 40, 35, nullptr},
-      {false, 60, 40, 35, &TForm1::lachen},  {false, 60, 40, 22, &TForm1::grinsen},
-      {true, 10, 100, 22, nullptr},          {false, 70, 75, 0, &TForm1::normal},
-      {false, 75, 75, 0, nullptr},
+      {false, 60, 40, 50, &TForm1::zunge},   {false, 60, 10, 50, nullptr},
+      {false, 75, 40, 35, nullptr},          {false, 60, 40, 35, &TForm1::lachen},
+      {false, 60, 40, 22, &TForm1::grinsen}, {true, 10, 100, 22, nullptr},
+      {false, 70, 75, 0, &TForm1::normal},   {false, 75, 75, 0, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.gesc) + " + " + std::to_string(c.s) + " vs " + std::to_string(c.gess) +
@@ -367,7 +369,8 @@ TEST_P(FeedbackEndTest, TerminationAtAWaitOfTheBonusStopsItWhereItIsAndEndsTheMo
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, FeedbackEndTest,
-                         ::testing::Values(EndAt{1, false}, EndAt{13, false}, EndAt{20, false}, EndAt{46, true}));
+                         ::testing::Values(EndAt{1, false}, EndAt{13, false}, EndAt{20, false},
+                                           EndAt{46, true}));
 
 // ---- drop
 

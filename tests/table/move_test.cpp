@@ -7,7 +7,7 @@
 namespace {
 
 class MoveTest : public Form1Test {
-protected:
+ protected:
   // The table with a fresh game in which the player moves first.
   void DealForPlayer() {
     ToTable();

@@ -13,7 +13,7 @@ constexpr std::uint32_t kRgb = 0x00FFFFFF;
 constexpr TColor kTotalBack = 11733696;
 
 class ResultTest : public Form1Test {
-protected:
+ protected:
   void SetUp() override {
     Form1Test::SetUp();
     ToTable();
@@ -159,8 +159,11 @@ TEST_F(ResultTest, PanelDragIsClampedForEveryButtonAndHandle) {
     TControl* c;
     TImage* face;  // the one face on show
   };
-  const Handle handles[] = {{f->Imagep, f->gleich}, {f->smil, f->smil}, {f->wein, f->wein},
-                            {f->gleich, f->gleich}, {f->Label3, f->smil}};
+  const Handle handles[] = {{f->Imagep, f->gleich},
+                            {f->smil, f->smil},
+                            {f->wein, f->wein},
+                            {f->gleich, f->gleich},
+                            {f->Label3, f->smil}};
   for (const Handle& h : handles)
     for (TMouseButton b : {mbLeft, mbRight, mbMiddle}) {
       SCOPED_TRACE(h.c->Name() + " button " + std::to_string(int(b)));
@@ -176,8 +179,8 @@ TEST_F(ResultTest, PanelDragIsClampedForEveryButtonAndHandle) {
       struct Step {
         int dx, dy, left, top;
       };
-      const Step steps[] = {{10, 20, 72, 215},     {500, 0, 122, 215},   {0, 600, 122, 455},
-                            {-700, 0, 3, 455},     {0, -900, 3, 36},     {-3, -7, 3, 36}};
+      const Step steps[] = {{10, 20, 72, 215}, {500, 0, 122, 215}, {0, 600, 122, 455},
+                            {-700, 0, 3, 455}, {0, -900, 3, 36},   {-3, -7, 3, 36}};
       for (const Step& s : steps) {
         TPoint p = hb->GlobalPointer();
         hb->MoveTo(p.x + s.dx, p.y + s.dy);
@@ -211,7 +214,9 @@ TEST_F(ResultTest, NextGameEndShowsThePanelInTheMiddleAgain) {
                hb->MoveToClient(grab.x + 40, grab.y + 100);
                hb->Release(mbLeft);
              },
-             [&] { dragged = {f->Panel1->Left(), f->Panel1->Top()}; }});
+             [&] {
+               dragged = {f->Panel1->Left(), f->Panel1->Top()};
+             }});
   EXPECT_EQ(dragged, (TPoint{102, 295}));
   EndOfGame(30, 20);
   TPoint shown{};

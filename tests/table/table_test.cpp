@@ -77,8 +77,8 @@ TEST_F(Form1Test, WegResetsEveryColourAndVisibilityOfAGame) {
   // What a running game leaves behind.
   f->GS->SetColor(255);
   f->GC->SetColor(255);
-  for (TControl* c : std::initializer_list<TControl*>{f->Beg, f->lach, f->lt, f->Label8, f->Bonus, f->GC, f->BC,
-                                                       f->GS, f->BS, f->wvLabel})
+  for (TControl* c : std::initializer_list<TControl*>{f->Beg, f->lach, f->lt, f->Label8, f->Bonus, f->GC,
+                                                      f->BC, f->GS, f->BS, f->wvLabel})
     c->Show();
   for (TLabel* l : f->lb) l->Show();
   for (TLabel* l : f->r) l->Show();
@@ -101,8 +101,8 @@ TEST_F(Form1Test, WegResetsEveryColourAndVisibilityOfAGame) {
 
   EXPECT_EQ(f->GS->Color(), 11733696u);
   EXPECT_EQ(f->GC->Color(), 11733696u);
-  for (TControl* c : std::initializer_list<TControl*>{f->Beg, f->lach, f->lt, f->Label8, f->Bonus, f->GC, f->BC,
-                                                       f->GS, f->BS, f->wvLabel}) {
+  for (TControl* c : std::initializer_list<TControl*>{f->Beg, f->lach, f->lt, f->Label8, f->Bonus, f->GC,
+                                                      f->BC, f->GS, f->BS, f->wvLabel}) {
     SCOPED_TRACE(c->Name());
     EXPECT_FALSE(c->Visible());
   }

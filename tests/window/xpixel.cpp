@@ -36,7 +36,8 @@ int SaveScreen(Display* d, Window root, const XWindowAttributes& wa, const char*
   for (int y = 0; y < wa.height; ++y)
     for (int x = 0; x < wa.width; ++x) {
       const unsigned long p = XGetPixel(img, x, y);
-      const unsigned char rgb[3] = {(unsigned char)Channel(p, v->red_mask), (unsigned char)Channel(p, v->green_mask),
+      const unsigned char rgb[3] = {(unsigned char)Channel(p, v->red_mask),
+                                    (unsigned char)Channel(p, v->green_mask),
                                     (unsigned char)Channel(p, v->blue_mask)};
       std::fwrite(rgb, 1, 3, f);
     }

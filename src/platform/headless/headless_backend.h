@@ -13,7 +13,7 @@
 namespace plat {
 
 class HeadlessBackend final : public Backend {
-public:
+ public:
   explicit HeadlessBackend(std::uint64_t startMs = 1000);
 
   // ---- the seam
@@ -83,14 +83,14 @@ public:
   const CursorImage* PointerShape() const { return shape_; }
   bool Captured() const { return captured_; }
   bool TextInput() const { return textInput_; }
-  std::uint64_t Waits() const { return waits_; }          // blocking waits
+  std::uint64_t Waits() const { return waits_; }  // blocking waits
   // The timeout of the wait in progress (or the last one): kWaitForever when only input can end it.
   std::int64_t WaitTimeout() const { return waitTimeout_; }
   std::uint64_t Presents() const { return presents_; }
   const std::vector<TRect>& LastPresented() const { return lastRects_; }
   bool Stalled() const { return stalled_; }  // the program waited forever with nothing to come
 
-private:
+ private:
   struct Item {
     std::uint64_t at;
     enum Kind { Move, Down, Up, KeyDown, Text, Close, Expose } kind;

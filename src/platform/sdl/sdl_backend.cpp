@@ -60,7 +60,8 @@ int VirtualKey(const SDL_Keysym& k) {
   if (k.sym >= SDLK_a && k.sym <= SDLK_z) return 'A' + (k.sym - SDLK_a);
   if (k.sym >= SDLK_0 && k.sym <= SDLK_9) return '0' + (k.sym - SDLK_0);
   // The digit row still means digits on layouts whose unshifted row types symbols.
-  if (k.scancode >= SDL_SCANCODE_1 && k.scancode <= SDL_SCANCODE_9) return '1' + (k.scancode - SDL_SCANCODE_1);
+  if (k.scancode >= SDL_SCANCODE_1 && k.scancode <= SDL_SCANCODE_9)
+    return '1' + (k.scancode - SDL_SCANCODE_1);
   if (k.scancode == SDL_SCANCODE_0) return '0';
   if (k.scancode != SDL_SCANCODE_UNKNOWN) return 256 + int(k.scancode);
   return 256 + SDL_NUM_SCANCODES + int(k.sym & ~SDLK_SCANCODE_MASK);
@@ -179,14 +180,10 @@ void SdlBackend::Translate(const SDL_Event& e) {
       ev.kind = EventKind::Text;
       ev.text = e.text.text;
       break;
-    case SDL_QUIT:
-      ev.kind = EventKind::Close;
-      break;
+    case SDL_QUIT: ev.kind = EventKind::Close; break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-          ev.kind = EventKind::Close;
-          break;
+        case SDL_WINDOWEVENT_CLOSE: ev.kind = EventKind::Close; break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -194,12 +191,10 @@ void SdlBackend::Translate(const SDL_Event& e) {
           if (!queue_.empty() && queue_.back().kind == EventKind::Expose) return;
           ev.kind = EventKind::Expose;
           break;
-        default:
-          return;
+        default: return;
       }
       break;
-    default:
-      return;
+    default: return;
   }
   queue_.push_back(std::move(ev));
 }
@@ -348,7 +343,8 @@ void SdlBackend::ApplyIcon() {
   SDL_FreeSurface(s);
 }
 
-void SdlBackend::Present(const std::uint32_t* pixels, int width, int height, const std::vector<TRect>& rects) {
+void SdlBackend::Present(const std::uint32_t* pixels, int width, int height,
+                         const std::vector<TRect>& rects) {
   if (!window_ || !pixels || rects.empty()) return;
   // Cheap while valid; after SDL invalidated the surface (a size change) this is what makes a new one.
   SDL_Surface* s = SDL_GetWindowSurface(window_);

@@ -21,7 +21,7 @@ namespace plat {
 // SDL is started by the first call that needs it (normally CreateWindow) and shut down by DestroyWindow.
 // CreateWindow throws std::runtime_error when there is no display to open.
 class SdlBackend final : public Backend {
-public:
+ public:
   SdlBackend();
   ~SdlBackend() override;
   SdlBackend(const SdlBackend&) = delete;
@@ -60,7 +60,7 @@ public:
   TPoint ScreenSize() override;
   std::string ClipboardText() override;
 
-private:
+ private:
   bool StartVideo();
   void StopVideo();
   void Pump();
