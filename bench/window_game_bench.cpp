@@ -323,14 +323,15 @@ class Robot {
       case bench::Step::Quit:
         if (idleSeconds_ > 0 && idleStartWall == 0) {
           // The table between games: nothing runs until the waker's pointer move after the spell.
+          // The waker's own X connection is opened before the spell: its cost is the benchmark's.
+          wakerInput_ = std::make_unique<bench::XInput>();
+          waker_ = std::thread([s = idleSeconds_, p = last_, x = wakerInput_.get()] {
+            std::this_thread::sleep_for(std::chrono::duration<double>(s + 0.05));
+            x->MoveTo(p.x + 1, p.y);
+            x->Flush();
+          });
           idleStartWall = now;
           idleStartCpu = CpuMs();
-          waker_ = std::thread([s = idleSeconds_, p = last_] {
-            std::this_thread::sleep_for(std::chrono::duration<double>(s + 0.05));
-            bench::XInput x;
-            x.MoveTo(p.x + 1, p.y);
-            x.Flush();
-          });
           return;
         }
         return Inject(Stage::Quit, now);
@@ -432,6 +433,7 @@ class Robot {
   Stage stage_ = Stage::None;
   double stageSince_ = 0;
   TPoint last_{};
+  std::unique_ptr<bench::XInput> wakerInput_;  // outlives the waker thread
   std::thread waker_;
 };
 
