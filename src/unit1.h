@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -179,6 +180,10 @@ class TForm1 : public TForm {
   std::string GetVersion(const std::string& FileName);
   // Pumps messages for c milliseconds (at least once), blocking in between; ends early on termination.
   void pause(unsigned c);
+  // One step of an animation made of waits: it ends c ms after the previous step was due (`due`,
+  // empty before the first step), so a late wake-up delays a frame but not the animation. A step
+  // already a whole step late starts the count anew from now.
+  void takt(unsigned c, std::optional<std::uint32_t>& due);
   // Re-places the pointer where it is, so its shape and the control under it are found anew.
   void kursor();
 

@@ -179,11 +179,12 @@ void TForm1::FormShow(TObject*) {
     first = false;
     int opacity = 0;
     SetAlphaBlendValue(opacity);
+    std::optional<std::uint32_t> due;
     do {
       opacity += 10;
       SetAlphaBlendValue(opacity);
       Application->ProcessMessages();
-      pause(44);
+      takt(44, due);
       if (Application->Terminated()) return;
     } while (opacity != 250);
     SetAlphaBlendValue(255);
@@ -272,13 +273,22 @@ void TForm1::FormDestroy(TObject*) {
 
 // ---- waits
 
-void TForm1::pause(unsigned c) {
-  std::uint32_t deadline = GetTickCount() + c;
+namespace {
+void WaitUntil(std::uint32_t deadline) {
   for (;;) {
     Application->ProcessMessages();
     if (Application->Terminated() || TicksReached(GetTickCount(), deadline)) return;
     Application->WaitMessageUntil(deadline);
   }
+}
+}  // namespace
+
+void TForm1::pause(unsigned c) { WaitUntil(GetTickCount() + c); }
+
+void TForm1::takt(unsigned c, std::optional<std::uint32_t>& due) {
+  const std::uint32_t now = GetTickCount();
+  due = !due || TicksReached(now, *due + c) ? now + c : *due + c;
+  WaitUntil(*due);
 }
 
 void TForm1::kursor() {

@@ -131,6 +131,7 @@ void TForm1::setbonus(int bo, TLabel* w, TLabel* l) {
   const bool sp = w == BS;
   w->SetCaption(std::to_string(bo));
   // Even phases flash, so the first and the last one do.
+  std::optional<std::uint32_t> due;
   for (int i = 0; i <= oft; ++i) {
     if (i % 2 == 1) {
       w->Font().SetColor(clWhite);
@@ -144,7 +145,7 @@ void TForm1::setbonus(int bo, TLabel* w, TLabel* l) {
     l->Font().SetColor(w->Font().Color());
     Application->ProcessMessages();
     if (stopped()) return;
-    pause(100);
+    takt(100, due);
     if (stopped()) return;
   }
 
@@ -152,11 +153,12 @@ void TForm1::setbonus(int bo, TLabel* w, TLabel* l) {
   total->SetColor(clRed);
   total->Font().SetColor(65535);
   // Both sides slide to the player's total: the two totals stand nearly level.
+  due.reset();
   while (w->Top() < GS->Top() - 5) {
     w->SetTop(w->Top() + 1);
     Application->ProcessMessages();
     if (stopped()) return;
-    pause(4);
+    takt(4, due);
     if (stopped()) return;
   }
 

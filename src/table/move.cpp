@@ -172,6 +172,7 @@ void TForm1::rutsch(TImage* Sender, TPoint wohin) {
     if ((step > 0 && next > target) || (step < 0 && next < target)) next = target;
     return next;
   };
+  std::optional<std::uint32_t> due;
   do {
     Sender->SetBounds(seite(Sender->Left(), stepw, wohin.x), seite(Sender->Top(), steps, wohin.y),
                       Sender->Width(), Sender->Height());
@@ -180,7 +181,7 @@ void TForm1::rutsch(TImage* Sender, TPoint wohin) {
       table.Unlock();
       return;
     }
-    pause(15);
+    takt(15, due);
     if (Application->Terminated()) {
       table.Unlock();
       return;

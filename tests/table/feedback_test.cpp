@@ -336,6 +336,46 @@ TEST_F(FeedbackTest, BonusFlashesEndsInTheFlashColourSlidesToTheTotalAndIsBooked
   }
 }
 
+// A step of the flash or the slide that wakes late is made up by the next one, so the award keeps its
+// time; a step over a whole step late is not made up, and the steps after it keep their spacing.
+TEST_F(FeedbackTest, BonusKeepsItsTimeWhenAStepWakesLate) {
+  Table();
+  const int phases = 13, slide = 32;  // a prime from the player's row 1 at the table's own tops
+  const unsigned nominal = 100u * phases + 4u * slide + 200u;
+  struct Case {
+    const char* what;
+    int wait;  // 0-based: the phases, then the slide's steps, then the pause after booking
+    unsigned late;
+    unsigned longer;  // than nominal
+  };
+  const Case cases[] = {
+      {"a flash phase 30 ms late", 3, 30, 0},
+      {"a slide step 3 ms late", phases + 5, 3, 0},
+      {"a slide step exactly a step late", phases + 5, 4, 4},
+      {"a slide step 9 ms late", phases + 5, 9, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    f->fertig = false;
+    f->lb[1]->SetTag(1914958);
+    f->BS->SetTop(f->GS->Top() - 5 - slide);
+    int wait = 0;
+    std::vector<std::uint64_t> at;
+    hb->Robot = [&](plat::HeadlessBackend& b) {
+      if (wait++ == c.wait) b.Advance(c.late);
+      at.push_back(b.Now());
+    };
+    const std::uint64_t t0 = hb->Now();
+    f->setbonus(50, f->BS, f->lb[1]);
+    hb->Robot = nullptr;
+    ASSERT_EQ(wait, phases + slide + 1);
+    EXPECT_EQ(hb->Now() - t0, nominal + c.longer);
+    // Past the late step and the one that makes up for it, the slide's steps are 4 ms apart again.
+    for (int k = std::max(c.wait + 3, phases + 1); k < phases + slide; ++k)
+      EXPECT_EQ(at[std::size_t(k)] - at[std::size_t(k - 1)], 4u) << "step " << k - phases;
+  }
+}
+
 // The wait at which the program ends (1-based: 13 flash phases, 32 slide steps, the pause after
 // booking) and whether the bonus was booked by then.
 struct EndAt {

@@ -59,6 +59,9 @@ class HeadlessBackend final : public Backend {
   void SetClipboard(const std::string& s) { clipboard_ = s; }
   void SetScreenSize(int w, int h) { screen_ = {w, h}; }
   void SetSeedSalt(std::uint64_t s) { seedSalt_ = s; }
+  // Moves the clock on by itself, as work that took time would; called from the robot, the wait in
+  // progress wakes that much after its deadline.
+  void Advance(std::uint64_t ms) { now_ += ms; }
   // Off: no frames are composed for this screen, and Frame() keeps the last one (for robots that never
   // look at the pixels: painting is most of what a game costs them).
   void SetKeepFrames(bool on) { keepFrames_ = on; }
