@@ -59,13 +59,6 @@ awk -v t="$((ticks1 - ticks0))" -v hz="$hz" -v ns="$((ns1 - ns0))" -v wall="$((w
   printf "  CPU / wall = %.6f   goal <= %s: %s\n", r, goal, r <= goal ? "PASS" : "FAIL"
 }'
 
+start=$(now_ms)
 timeout 5 xdotool windowfocus --sync "$wid" && xdotool key Escape
-for _ in $(seq 150); do
-  alive "$kolu_pid" || break
-  sleep 0.02
-done
-alive "$kolu_pid" && die "kolu still runs 3 s after Esc"
-wait "$kolu_pid"
-rc=$?
-kolu_pid=""
-[ "$rc" -eq 0 ] || die "kolu ended with exit code $rc after Esc"
+expect_exit Esc "$start" >/dev/null || exit 1

@@ -267,13 +267,7 @@ done
 picture second
 start=$(now_ms)
 xdotool key Escape || die "cannot send Esc"
-while alive "$kolu_pid" && [ $(($(now_ms) - start)) -lt 3000 ]; do sleep 0.02; done
-alive "$kolu_pid" && die "kolu still runs 3 s after Esc"
-wait "$kolu_pid"
-rc=$?
-kolu_pid=""
-[ "$rc" -eq 0 ] || fail "kolu ended with exit code $rc after Esc"
-echo "kolu ended $(($(now_ms) - start)) ms after Esc"
+expect_exit Esc "$start"
 
 # ---- 5: the settings file and what the program printed
 

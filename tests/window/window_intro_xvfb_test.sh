@@ -152,13 +152,7 @@ xdotool mousemove $((left + 412)) $((top + 18)) mousedown 1 || die "cannot press
 wait_for 5000 close_pressed || die "the close picture did not go down within 5 s (x 400: $(seen_text))"
 start=$(now_ms)
 xdotool mouseup 1 || die "cannot release"
-while alive "$kolu_pid" && [ $(($(now_ms) - start)) -lt 3000 ]; do sleep 0.02; done
-alive "$kolu_pid" && die "kolu still runs 3 s after the close picture was released"
-wait "$kolu_pid"
-rc=$?
-kolu_pid=""
-[ "$rc" -eq 0 ] || fail "kolu ended with exit code $rc after the close picture"
-echo "kolu ended $(($(now_ms) - start)) ms after the close picture was released"
+expect_exit "the close picture was released" "$start"
 
 # ---- 7: the settings file beside the copied program
 

@@ -94,15 +94,6 @@ timeout 5 xdotool windowfocus --sync "$wid" || die "cannot give the window the i
 # With the focus on the window, a key without --window goes through XTEST like a real key press.
 start=$(now_ms)
 xdotool key Escape || die "cannot send Esc"
-while alive "$kolu_pid" && [ $(($(now_ms) - start)) -lt 3000 ]; do sleep 0.02; done
-if alive "$kolu_pid"; then
-  fail "kolu still runs 3 s after Esc"
-else
-  wait "$kolu_pid"
-  rc=$?
-  kolu_pid=""
-  [ "$rc" -eq 0 ] || fail "kolu ended with exit code $rc after Esc"
-  echo "kolu ended $(($(now_ms) - start)) ms after Esc"
-fi
+expect_exit Esc "$start"
 
 finish

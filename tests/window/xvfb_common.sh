@@ -99,6 +99,19 @@ start_kolu() {
   [ -n "$wid" ] || die "no visible window named KOLU within 15 s"
 }
 
+# The program must end within 3 s of what ended it (WHAT, done at START ms), with exit code 0.
+#   expect_exit WHAT START   (false after a failure told)
+expect_exit() {
+  local rc
+  while alive "$kolu_pid" && [ $(($(now_ms) - $2)) -lt 3000 ]; do sleep 0.02; done
+  alive "$kolu_pid" && die "kolu still runs 3 s after $1"
+  wait "$kolu_pid"
+  rc=$?
+  kolu_pid=""
+  [ "$rc" -eq 0 ] || { fail "kolu ended with exit code $rc after $1"; return 1; }
+  echo "kolu ended $(($(now_ms) - $2)) ms after $1"
+}
+
 # xwininfo's figure NAME from $info.
 field() { sed -n "s/^ *$1: *\(-\?[0-9]*\).*/\1/p" <<<"$info"; }
 
