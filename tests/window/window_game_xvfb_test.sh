@@ -273,18 +273,10 @@ expect_exit Esc "$start"
 
 screen_up=""  # nothing left to see on it
 step=end
-ini="$tmp/kluini.mrk"
-if [ ! -f "$ini" ]; then
-  fail "no kluini.mrk beside the program"
-else
-  before=$failures
-  # The options as they are by default: none was touched.
-  for line in "[setup]" ral=0 r50=0 ri1=1 ri2=0; do
-    grep -qxF "$line" "$ini" || fail "kluini.mrk lacks the line $line"
-  done
+# The options as they are by default: none was touched.
+if expect_settings "[setup]" ral=0 r50=0 ri1=1 ri2=0; then
   keys=$(grep -c = "$ini")
-  [ "$keys" -eq 4 ] || fail "kluini.mrk holds $keys keys, not 4"
-  [ "$failures" -eq "$before" ] || sed 's/^/kluini.mrk: /' "$ini"
+  [ "$keys" -eq 4 ] || { fail "kluini.mrk holds $keys keys, not 4"; sed 's/^/kluini.mrk: /' "$ini"; }
 fi
 if grep -qiE 'error|fail|warn|fatal|abort|assert|sanitizer|leak|cannot|unable|fehler|segmentation|exception' "$tmp/kolu.log"; then
   fail "kolu printed what looks like an error"

@@ -157,15 +157,6 @@ expect_exit "the close picture was released" "$start"
 # ---- 7: the settings file beside the copied program
 
 screen_up=""  # nothing left to see on it
-ini="$tmp/kluini.mrk"
-if [ ! -f "$ini" ]; then
-  fail "no kluini.mrk beside the program"
-else
-  before=$failures
-  for line in "[setup]" ral=1 r50=1 ri1=1 ri2=0; do
-    grep -qxF "$line" "$ini" || fail "kluini.mrk lacks the line $line"
-  done
-  [ "$failures" -eq "$before" ] || sed 's/^/kluini.mrk: /' "$ini"
-fi
+expect_settings "[setup]" ral=1 r50=1 ri1=1 ri2=0
 
 finish

@@ -112,6 +112,18 @@ expect_exit() {
   echo "kolu ended $(($(now_ms) - $2)) ms after $1"
 }
 
+# The settings file beside the copied program holds each LINE; after a failure it is shown. False
+# when there is no file.   expect_settings LINE ...
+ini="$tmp/kluini.mrk"
+expect_settings() {
+  local before=$failures line
+  [ -f "$ini" ] || { fail "no kluini.mrk beside the program"; return 1; }
+  for line in "$@"; do
+    grep -qxF "$line" "$ini" || fail "kluini.mrk lacks the line $line"
+  done
+  [ "$failures" -eq "$before" ] || sed 's/^/kluini.mrk: /' "$ini"
+}
+
 # xwininfo's figure NAME from $info.
 field() { sed -n "s/^ *$1: *\(-\?[0-9]*\).*/\1/p" <<<"$info"; }
 
