@@ -42,9 +42,9 @@ void TForm1::los() {
     Label11->Hide();
     anzeige();
   } else {
-    int r = Random(2);
-    zahl = 20 + r;
-    beginner = r == 1;
+    const int draw = Random(2);
+    zahl = 20 + draw;
+    beginner = draw == 1;
   }
   cfirst = !beginner;
   Image2->Hide();

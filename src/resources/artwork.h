@@ -30,7 +30,7 @@ Picture HandCursor();
 void DrawIcon(cairo_t* cr, int size);
 Picture Icon(int size);
 
-// layout.cpp: the window's own pictures.
+// window_art.cpp: the window's own pictures.
 Picture TitleIcon();
 Picture CloseButton();
 Picture MinimizeButton();

@@ -52,10 +52,10 @@ std::string Prepare(const Place& p) {
   std::error_code ec;
   const fs::path folder = fs::path(p.file).parent_path();
   if (!folder.empty()) fs::create_directories(folder, ec);
-  if (ec) return p.seed.empty() ? p.file : p.seed;
-  if (!p.seed.empty() && !fs::exists(p.file, ec)) {
-    fs::copy_file(p.seed, p.file, ec);
-    if (ec) return p.seed;
+  if (ec) return p.carryOver.empty() ? p.file : p.carryOver;
+  if (!p.carryOver.empty() && !fs::exists(p.file, ec)) {
+    fs::copy_file(p.carryOver, p.file, ec);
+    if (ec) return p.carryOver;
   }
   return p.file;
 }

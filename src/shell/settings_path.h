@@ -19,15 +19,15 @@ struct Situation {
 
 struct Place {
   std::string file;  // read and written
-  // Non-empty: the file beside the executable, which the player cannot change; it is read until
-  // `file` exists, so that settings left there by a portable copy are not lost.
-  std::string seed;
+  // Non-empty: the file beside the executable, which the player cannot change; it is carried over
+  // into `file` and read until `file` exists, so that settings left there by a portable copy are not lost.
+  std::string carryOver;
 };
 
 Situation Gather(const std::string& exeFolder);
 Place Choose(const Situation& s);
-// Creates the folder of p.file and copies the seed into it when p.file does not exist yet. Returns the
-// file to use: p.file, or the seed while it cannot be carried over.
+// Creates the folder of p.file and copies p.carryOver into it when p.file does not exist yet. Returns the
+// file to use: p.file, or p.carryOver while it cannot be carried over.
 std::string Prepare(const Place& p);
 
 // The whole way from the executable's folder to the settings file.

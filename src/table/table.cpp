@@ -21,8 +21,8 @@ void TForm1::rand(TCanvas& canvas) {
   canvas.Pen.Width = 3;
   canvas.Pen.Color = Label4->Color();
   canvas.Brush.Style = bsClear;
-  TRect r = canvas.ClipRect();
-  canvas.Rectangle(1, 1, r.Right - 1, r.Bottom - 1);
+  const TRect clip = canvas.ClipRect();
+  canvas.Rectangle(1, 1, clip.Right - 1, clip.Bottom - 1);
 }
 
 // ---- aces

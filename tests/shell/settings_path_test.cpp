@@ -50,7 +50,7 @@ TEST(SettingsPathTest, ChoiceForEachSituation) {
   for (const Case& c : cases) {
     const Place got = settings::Choose(c.in);
     EXPECT_EQ(got.file, c.want.file) << c.what;
-    EXPECT_EQ(got.seed, c.want.seed) << c.what;
+    EXPECT_EQ(got.carryOver, c.want.carryOver) << c.what;
   }
 }
 
@@ -76,25 +76,25 @@ TEST_F(SettingsPrepareTest, CreatesTheConfigurationFolder) {
 }
 
 TEST_F(SettingsPrepareTest, FileBesideTheExecutableIsCarriedOverOnce) {
-  const fs::path seed = dir / "kluini.mrk";
+  const fs::path beside = dir / "kluini.mrk";
   const fs::path file = dir / "conf" / "kolu" / "kluini.mrk";
-  Write(seed, "[setup]\nral=1\n");
-  EXPECT_EQ(settings::Prepare({file.string(), seed.string()}), file.string());
+  Write(beside, "[setup]\nral=1\n");
+  EXPECT_EQ(settings::Prepare({file.string(), beside.string()}), file.string());
   EXPECT_EQ(Read(file), "[setup]\nral=1\n");
   // From then on the player's own file wins over the one beside the executable.
   Write(file, "[setup]\nral=0\n");
-  EXPECT_EQ(settings::Prepare({file.string(), seed.string()}), file.string());
+  EXPECT_EQ(settings::Prepare({file.string(), beside.string()}), file.string());
   EXPECT_EQ(Read(file), "[setup]\nral=0\n");
-  EXPECT_EQ(Read(seed), "[setup]\nral=1\n");
+  EXPECT_EQ(Read(beside), "[setup]\nral=1\n");
 }
 
 TEST_F(SettingsPrepareTest, UnusableConfigurationFolderFallsBack) {
   // A regular file where the folder should be: not even root can create it.
   Write(dir / "conf", "kein Ordner\n");
   const fs::path file = dir / "conf" / "kolu" / "kluini.mrk";
-  const fs::path seed = dir / "kluini.mrk";
-  Write(seed, "[setup]\nr50=1\n");
-  EXPECT_EQ(settings::Prepare({file.string(), seed.string()}), seed.string());
+  const fs::path beside = dir / "kluini.mrk";
+  Write(beside, "[setup]\nr50=1\n");
+  EXPECT_EQ(settings::Prepare({file.string(), beside.string()}), beside.string());
   EXPECT_EQ(settings::Prepare({file.string(), ""}), file.string());
   EXPECT_EQ(Read(dir / "conf"), "kein Ordner\n");
 }
