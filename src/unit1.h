@@ -11,6 +11,7 @@
 
 #include "controls/radio.h"
 #include "controls/xbutton.h"
+#include "game/moves.h"
 #include "platform/forms.h"
 
 class TForm1 : public TForm {
@@ -68,10 +69,6 @@ class TForm1 : public TForm {
   void teilbar(TLabel* l);
 
   // ---- game/turns.cpp: the state of a game and its turn cycle
-  struct rhrc {
-    int i = 0;      // card value of the open card; -1 once the deck is exhausted
-    std::string s;  // its suit "1" .. "4"; a NUL character for an exhausted slot
-  };
   int grenze = 56;  // cards revealed in a game including the eight row aces
   int abzug = 9;    // face-card reduction
   int welche = 0;   // index in bild of the next card to deal
@@ -100,7 +97,7 @@ class TForm1 : public TForm {
   void neu();
   void wv();
 
-  // ---- game/opponent.cpp: the computer's move
+  // ---- game/opponent.cpp: the computer's move (its choice is ChooseCard in game/moves.h)
   void testen();
 
   // ---- table/table.cpp: geometry and drawing of the table

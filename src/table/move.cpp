@@ -65,31 +65,16 @@ void TForm1::myMouseUp(TObject* Sender, TMouseButton Button, TShiftState, int, i
   isdown = false;
   auto* card = static_cast<TImage*>(Sender);
   const std::string code = TagCode(card->Tag());
-  int row = -1, rowTop = 0;
-  auto fok = [&](int i) {
-    lba = lb[std::size_t(i)];
-    return code.substr(0, 1) == frb[std::size_t(i)];
-  };
-  auto kante = [&] {
-    for (int i = 0; i < 4; ++i) {
-      int a = ak[std::size_t(i)];
-      if (a - 25 <= card->Top() && card->Top() <= a + 25) {
-        if (fok(i)) {
-          row = i;
-          rowTop = a;
-          value = CardValue(code, abzug);
-        }
-        return;
-      }
-    }
-  };
-  kante();
+  // Deciding: the row the card lands on, or none.
+  const int row = DropRow(code, card->Left(), card->Top(), ak, frb);
   dummy = card;
-  bool onRow = card->Left() >= 0 && card->Left() <= 50 && row >= 0;
-  if (!onRow) {
+  // Playing it out.
+  if (row < 0) {
     rutsch(dummy, merk);
     if (Application->Terminated()) return;
   } else {
+    lba = lb[std::size_t(row)];
+    value = CardValue(code, abzug);
     if (beginner) {
       spieler->SetTransparent(true);
       spieler->Font().SetColor(clRed);
@@ -98,15 +83,14 @@ void TForm1::myMouseUp(TObject* Sender, TMouseButton Button, TShiftState, int, i
       if (Application->Terminated()) return;
     }
     mwert = (merk.x - stelle) / 67;
-    anfang(row, rowTop, dummy);
+    anfang(row, ak[std::size_t(row)], dummy);
     if (Application->Terminated()) return;
     lba->SetHint("");
     lach->SetLeft(38);
     flight(25, 16);
     if (Application->Terminated()) return;
     lba->SetCaption(std::to_string(prs[std::size_t(row)]));
-    int n = prs[std::size_t(row)];
-    int bo = isprim(n) ? 50 : is7(n) ? 35 : isschnaps(lba->Caption()) ? 22 : 0;
+    const int bo = BonusFor(prs[std::size_t(row)]);
     if (bo > 0) {
       playerFace(bo);
       Application->ProcessMessages();

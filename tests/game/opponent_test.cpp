@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/cards.h"
+#include "game/moves.h"
 #include "resources/load.h"
 #include "resources/pictures.h"
 #include "support/form1_fixture.h"
@@ -97,21 +98,20 @@ class OpponentTest : public Form1Test {
     return bad;
   }
 
-  std::array<TForm1::rhrc, 6> before{};
+  std::array<rhrc, 6> before{};
   std::array<int, 4> beforeRows{};
 };
 
 }  // namespace
 
-TEST_F(OpponentTest, ChoosesTheFirstBonusInSuitThenSlotOrderElseTheHighestCard) {
+TEST(ChooseCard, TheFirstBonusInSuitThenSlotOrderElseTheHighestCard) {
   struct Case {
     const char* what;
-    std::array<const char*, 6> cards;
-    std::array<int, 4> rows;
-    bool strong;
+    std::array<const char*, 6> cards;  // "" for a slot whose deck ran out
+    std::array<int, 4> rows;           // the computer's row sums
+    bool search;
     int abzug;
     int slot, row, bonus;
-    const char* hint;
   };
   const Case cases[] = {
       {"a prime in suit 1 before the higher ten",
@@ -121,8 +121,7 @@ TEST_F(OpponentTest, ChoosesTheFirstBonusInSuitThenSlotOrderElseTheHighestCard) 
        9,
        1,
        0,
-       50,
-       "Primzahl"},
+       50},
       {"suit 1's repdigit before suit 2's prime",
        {"23", "37", "33", "45", "48", "12"},
        {20, 4, 1, 1},
@@ -130,8 +129,7 @@ TEST_F(OpponentTest, ChoosesTheFirstBonusInSuitThenSlotOrderElseTheHighestCard) 
        9,
        5,
        0,
-       22,
-       "Schnapszahl"},
+       22},
       {"the first bonus slot of a suit",
        {"25", "33", "14", "47", "12", "38"},
        {1, 1, 1, 1},
@@ -139,8 +137,7 @@ TEST_F(OpponentTest, ChoosesTheFirstBonusInSuitThenSlotOrderElseTheHighestCard) 
        9,
        2,
        0,
-       50,
-       "Primzahl"},
+       50},
       {"77 is divisible by 7, not a repdigit",
        {"17", "25", "33", "47", "38", "23"},
        {70, 1, 1, 1},
@@ -148,17 +145,8 @@ TEST_F(OpponentTest, ChoosesTheFirstBonusInSuitThenSlotOrderElseTheHighestCard) 
        9,
        0,
        0,
-       35,
-       "Teilbar durch 7"},
-      {"11 is prime, not a repdigit",
-       {"25", "12", "33", "47", "38", "23"},
-       {9, 1, 1, 1},
-       true,
-       9,
-       1,
-       0,
-       50,
-       "Primzahl"},
+       35},
+      {"11 is prime, not a repdigit", {"25", "12", "33", "47", "38", "23"}, {9, 1, 1, 1}, true, 9, 1, 0, 50},
       {"no bonus anywhere: the highest card",
        {"13", "25", "37", "48", "19", "33"},
        {1, 1, 1, 1},
@@ -166,17 +154,8 @@ TEST_F(OpponentTest, ChoosesTheFirstBonusInSuitThenSlotOrderElseTheHighestCard) 
        9,
        4,
        0,
-       0,
-       "2 x 5 = 10"},
-      {"two tens: the lower slot",
-       {"32", "44", "1A", "36", "2A", "48"},
-       {2, 2, 2, 2},
-       true,
-       9,
-       2,
-       0,
-       0,
-       "2 x 6 = 12"},
+       0},
+      {"two tens: the lower slot", {"32", "44", "1A", "36", "2A", "48"}, {2, 2, 2, 2}, true, 9, 2, 0, 0},
       {"reduction on: a five before a king",
        {"4D", "22", "34", "15", "24", "32"},
        {3, 2, 2, 2},
@@ -184,8 +163,7 @@ TEST_F(OpponentTest, ChoosesTheFirstBonusInSuitThenSlotOrderElseTheHighestCard) 
        9,
        3,
        0,
-       0,
-       "2 x 4 = 8"},
+       0},
       {"reduction off: the king counts 13",
        {"4D", "22", "34", "15", "24", "32"},
        {3, 2, 2, 2},
@@ -193,8 +171,7 @@ TEST_F(OpponentTest, ChoosesTheFirstBonusInSuitThenSlotOrderElseTheHighestCard) 
        0,
        0,
        3,
-       0,
-       "3 x 5 = 15"},
+       0},
       {"empty slots are passed over by the search",
        {"", "25", "", "38", "", ""},
        {1, 1, 1, 1},
@@ -202,8 +179,7 @@ TEST_F(OpponentTest, ChoosesTheFirstBonusInSuitThenSlotOrderElseTheHighestCard) 
        9,
        3,
        2,
-       0,
-       "3 x 3 = 9"},
+       0},
       {"empty slots are passed over by the highest card",
        {"", "25", "", "38", "", ""},
        {1, 1, 1, 1},
@@ -211,17 +187,8 @@ TEST_F(OpponentTest, ChoosesTheFirstBonusInSuitThenSlotOrderElseTheHighestCard) 
        9,
        3,
        2,
-       0,
-       "3 x 3 = 9"},
-      {"the last card, behind five empty slots",
-       {"", "", "", "", "", "47"},
-       {1, 1, 1, 1},
-       false,
-       9,
-       5,
-       3,
-       0,
-       "2 x 4 = 8"},
+       0},
+      {"the last card, behind five empty slots", {"", "", "", "", "", "47"}, {1, 1, 1, 1}, false, 9, 5, 3, 0},
       {"easy: the highest card still earns its 49",
        {"1A", "25", "33", "47", "38", "23"},
        {39, 1, 1, 1},
@@ -229,8 +196,7 @@ TEST_F(OpponentTest, ChoosesTheFirstBonusInSuitThenSlotOrderElseTheHighestCard) 
        9,
        0,
        0,
-       35,
-       "Teilbar durch 7"},
+       35},
       {"easy: the highest card without a bonus",
        {"13", "25", "37", "48", "19", "33"},
        {1, 1, 1, 1},
@@ -238,37 +204,55 @@ TEST_F(OpponentTest, ChoosesTheFirstBonusInSuitThenSlotOrderElseTheHighestCard) 
        9,
        4,
        0,
+       0},
+      {"easy: the higher ten, not the 12 that the search takes (its 11 is prime too)",
+       {"3A", "12", "4B", "", "", ""},
+       {1, 1, 1, 1},
+       false,
+       9,
        0,
-       "2 x 5 = 10"},
+       2,
+       50},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Prepare(c.cards, c.rows, c.strong, c.abzug);
-    const std::string code = c.cards[std::size_t(c.slot)];
-    const int value = CardValue(code, c.abzug);
-    f->testen();
-    ASSERT_FALSE(Application->Terminated());
-    EXPECT_EQ(TakenSlot(), c.slot);
-    EXPECT_EQ(GrownRow(), c.row);
-    const int sum = c.rows[std::size_t(c.row)] + value;
-    EXPECT_EQ(f->prc[std::size_t(c.row)], sum);
-    EXPECT_EQ(f->lb[std::size_t(4 + c.row)]->Caption(), std::to_string(sum));
-    EXPECT_EQ(f->lb[std::size_t(4 + c.row)]->Hint(), c.hint);
-    EXPECT_EQ(f->gesc, 4 + value + c.bonus);
-    EXPECT_EQ(f->GC->Caption(), std::to_string(f->gesc));
-    EXPECT_EQ(f->gess, 4);
-    EXPECT_EQ(f->BC->Caption(), "0");
-    EXPECT_EQ(CardMismatches(code, f->rechts, f->ak[std::size_t(c.row)]), 0);
-    // The exhausted slot keeps its card image hidden behind the title bar and shows the cross.
-    EXPECT_TRUE(f->im[std::size_t(c.slot)]->Visible());
-    EXPECT_FALSE(f->im6[std::size_t(c.slot)]->Visible());
-    EXPECT_EQ(f->im6[std::size_t(c.slot)]->Left(), 17 + 67 * c.slot);
-    EXPECT_EQ(f->im6[std::size_t(c.slot)]->Top(), -47);
-    // The turn is the player's again.
-    EXPECT_TRUE(f->beginner);
-    EXPECT_FALSE(f->lauf);
-    EXPECT_TRUE(f->Button1->Enabled());
+    std::array<rhrc, 6> rh{};
+    for (std::size_t k = 0; k < 6; ++k) {
+      const std::string code = c.cards[k];
+      rh[k] =
+          code.empty() ? rhrc{-1, std::string(1, '\0')} : rhrc{CardValue(code, c.abzug), code.substr(0, 1)};
+    }
+    const CardChoice got = ChooseCard(rh, c.rows, c.search);
+    EXPECT_EQ(got.slot, c.slot);
+    EXPECT_EQ(got.row, c.row);
+    EXPECT_EQ(got.bonus, c.bonus);
   }
+}
+
+TEST_F(OpponentTest, PlaysItsChoiceOutWithTheBonusAndCrossesTheExhaustedSlot) {
+  // Suit 1's repdigit 22 in slot 5 comes before suit 2's prime 7 in slot 0.
+  Prepare({"23", "37", "33", "45", "48", "12"}, {20, 4, 1, 1}, true);
+  f->testen();
+  ASSERT_FALSE(Application->Terminated());
+  EXPECT_EQ(TakenSlot(), 5);
+  EXPECT_EQ(GrownRow(), 0);
+  EXPECT_EQ(f->prc[0], 22);
+  EXPECT_EQ(f->lb[4]->Caption(), "22");
+  EXPECT_EQ(f->lb[4]->Hint(), "Schnapszahl");
+  EXPECT_EQ(f->gesc, 4 + 2 + 22);
+  EXPECT_EQ(f->GC->Caption(), "28");
+  EXPECT_EQ(f->gess, 4);
+  EXPECT_EQ(f->BC->Caption(), "0");
+  EXPECT_EQ(CardMismatches("12", f->rechts, f->ak[0]), 0);
+  // The exhausted slot keeps its card image hidden behind the title bar and shows the cross.
+  EXPECT_TRUE(f->im[5]->Visible());
+  EXPECT_FALSE(f->im6[5]->Visible());
+  EXPECT_EQ(f->im6[5]->Left(), 17 + 67 * 5);
+  EXPECT_EQ(f->im6[5]->Top(), -47);
+  // The turn is the player's again.
+  EXPECT_TRUE(f->beginner);
+  EXPECT_FALSE(f->lauf);
+  EXPECT_TRUE(f->Button1->Enabled());
 }
 
 TEST_F(OpponentTest, EasyOpponentSearchesForABonusInAboutOneMoveOfFive) {

@@ -1,4 +1,4 @@
-// Card codes, the deck, and the number tests of a row sum.
+// Card codes, the deck, the number tests of a row sum, and the row a dropped card lands on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,6 +6,7 @@
 #include <set>
 
 #include "game/cards.h"
+#include "game/moves.h"
 #include "game/numbers.h"
 #include "support/form1_fixture.h"
 
@@ -26,6 +27,20 @@ TEST(Numbers, SingleTests) {
   EXPECT_FALSE(is7(15));
   for (const char* s : {"77", "1111", "22"}) EXPECT_TRUE(isschnaps(s)) << s;
   for (const char* s : {"7", "707", "121", ""}) EXPECT_FALSE(isschnaps(s)) << s;
+}
+
+TEST(Moves, DropLandsOnlyInTheColumnOverTheRowOfItsSuit) {
+  const std::array<int, 4> ak{195, 283, 371, 459};
+  const std::array<std::string, 4> frb{"1", "2", "3", "4"};
+  struct Case {
+    const char* code;
+    int left, top, row;
+  };
+  const Case cases[] = {{"3A", 25, 371, 2},  {"3A", 0, 346, 2},   {"3A", 50, 396, 2},  {"3A", 51, 371, -1},
+                        {"3A", -1, 371, -1}, {"3A", 25, 345, -1}, {"3A", 25, 397, -1}, {"2A", 25, 371, -1},
+                        {"4D", 3, 484, 3},   {"1B", 25, 170, 0},  {"1B", 25, 169, -1}, {"1B", 25, 47, -1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(DropRow(c.code, c.left, c.top, ak, frb), c.row) << c.code << " at " << c.left << "," << c.top;
 }
 
 TEST_F(Form1Test, DivisorHintNamesTheSmallestFactorFirst) {
