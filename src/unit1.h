@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -100,6 +102,18 @@ class TForm1 : public TForm {
   // ---- game/opponent.cpp: the computer's move (its choice is ChooseCard in game/moves.h)
   void testen();
 
+  // ---- game/waits.cpp: every wait of the game, each false when the program is closing
+  // Handles what is pending, then blocks until `done` holds; at once when it already does.
+  bool WaitUntil(const std::function<bool()>& done);
+  // Handles what is pending at least once, then blocks until c ms have passed: pause(0) never blocks.
+  bool pause(unsigned c);
+  // Shows the step an animation made, then waits until its next step is due, c ms after the previous
+  // one was (`due`, empty before the first step): a late wake-up delays a frame but not the animation.
+  // A step already a whole step late starts the count anew from now.
+  bool NextFrame(unsigned c, std::optional<std::uint32_t>& due);
+  // Re-places the pointer where it is, so its shape and the control under it are found anew.
+  void kursor();
+
   // ---- table/table.cpp: geometry and drawing of the table
   int stelle = 0;           // left edge of open-card slot 0
   int rechts = 0;           // left edge of the computer's card column
@@ -124,8 +138,9 @@ class TForm1 : public TForm {
   void anfang(int X, int Y, TImage* Sender);
 
   // ---- table/feedback.cpp: value flight, bonus award, faces, refill drop, hint lines
-  // Flies the value label Num from the side's column x to lba, driven by Timer3 at `period` ms.
-  void flight(int x, unsigned period);
+  // Flies the value label Num from the side's column x to lba, driven by Timer3 at `period` ms; false
+  // when the program is closing.
+  bool FlyValue(int x, unsigned period);
   void Timer3Timer(TObject* Sender);
   void setbonus(int bo, TLabel* w, TLabel* l);
   void lch(TImage* pc);
@@ -134,9 +149,9 @@ class TForm1 : public TForm {
   bool gross(int s);
   void HorzFlip(TBitmap& bmp);
   // The player's face for a gain of s (0: no bonus, with its one-second wait).
-  void playerFace(int s);
+  void PlayerFace(int s);
   // The computer's face for a gain of s (0: no bonus, with its one-second wait).
-  void computerFace(int s);
+  void ComputerFace(int s);
   void myTimer(TObject* Sender);
   void DisplayHint(TObject* Sender);
   void lb0MouseEnter(TObject* Sender);
@@ -155,7 +170,7 @@ class TForm1 : public TForm {
   // ---- shell/layout.cpp: the controls with their design values
   void CreateControls();
 
-  // ---- shell/window.cpp: creation, showing, title bar, keys, version, shut-down, waits
+  // ---- shell/window.cpp: creation, showing, title bar, keys, version, shut-down
   bool first = false;  // the fade-in of the first showing is still due
   std::string datei;   // full path of the settings file
   // The folder FormCreate puts the settings file in; empty: as settings::FileFor decides. Tests and tools
@@ -175,14 +190,6 @@ class TForm1 : public TForm {
   void miniMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void miniMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   std::string GetVersion(const std::string& FileName);
-  // Pumps messages for c milliseconds (at least once), blocking in between; ends early on termination.
-  void pause(unsigned c);
-  // One step of an animation made of waits: it ends c ms after the previous step was due (`due`,
-  // empty before the first step), so a late wake-up delays a frame but not the animation. A step
-  // already a whole step late starts the count anew from now.
-  void takt(unsigned c, std::optional<std::uint32_t>& due);
-  // Re-places the pointer where it is, so its shape and the control under it are found anew.
-  void kursor();
 
   // ---- shell/intro.cpp: the intro and the player's name
   void Timer1Timer(TObject* Sender);

@@ -23,8 +23,7 @@ void TForm1::testen() {
   value = rh[std::size_t(w)].i;
   mlabel = r[std::size_t(w)];
   mlabel->Hide();
-  Application->ProcessMessages();
-  if (Application->Terminated()) return;
+  if (!pause(0)) return;
 
   rutsch(dummy, {rechts, ak[std::size_t(o)]});
   if (Application->Terminated()) return;
@@ -40,37 +39,30 @@ void TForm1::testen() {
   LoadBitmap(dummy->Picture(), CardPicture(next));
   dummy->SetTag(CardTag(next));
 
-  flight(rechts, 19);
-  if (Application->Terminated()) return;
+  if (!FlyValue(rechts, 19)) return;
   prc[std::size_t(o)] += value;
   gesc += value;
   lba->SetCaption(std::to_string(prc[std::size_t(o)]));
   GC->SetCaption(std::to_string(gesc));
   Application->ProcessMessages();
-  if (Application->Terminated()) return;
-  pause(222);
-  if (Application->Terminated()) return;
+  if (!pause(222)) return;
   for (TControl* c : std::initializer_list<TControl*>{Label4, aus, Image1, mini}) c->BringToFront();
 
   lach->SetLeft(rechts + 13);
   if (choice.bonus > 0) {
-    computerFace(choice.bonus);
+    ComputerFace(choice.bonus);
     if (Application->Terminated()) return;
     setbonus(choice.bonus, BC, lba);
   } else {
     fertig = true;
-    computerFace(0);
+    ComputerFace(0);
   }
   if (Application->Terminated()) {
     fertig = true;
     return;
   }
   if (lba->Hint().empty()) teilbar(lba);
-  while (!fertig && !Application->Terminated()) {
-    Application->ProcessMessages();
-    if (!fertig) Application->WaitMessage();
-  }
-  if (Application->Terminated()) {
+  if (!WaitUntil([this] { return fertig; })) {
     fertig = true;
     return;
   }

@@ -51,11 +51,7 @@ void TForm1::los() {
   Label11->SetVisible(!Radio2->Checked());
   if (!Radio2->Checked()) {
     Timer2->SetInterval(155);
-    while (Timer2->Interval() != 0 && !Application->Terminated()) {
-      Application->ProcessMessages();
-      if (Timer2->Interval() != 0) Application->WaitMessage();
-    }
-    if (Application->Terminated()) return;
+    if (!WaitUntil([this] { return Timer2->Interval() == 0; })) return;
   }
   for (int row = 0; row < 4; ++row) {
     for (TLabel* l : {lb[std::size_t(row)], lb[std::size_t(row + 4)]}) {
@@ -99,13 +95,11 @@ void TForm1::los() {
   wv();
   wvLabel->Show();
   kursor();
-  Application->ProcessMessages();
-  if (Application->Terminated()) return;
+  if (!pause(0)) return;
   if (beginner) {
     lauf = false;
   } else {
-    pause(1100);
-    if (Application->Terminated()) return;
+    if (!pause(1100)) return;
     testen();
     if (Application->Terminated()) return;
   }
@@ -162,12 +156,10 @@ void TForm1::wechsel() {
   anzeige();
   lach->Hide();
   Label6->Show();
-  Application->ProcessMessages();
-  if (Application->Terminated()) return;
+  if (!pause(0)) return;
   if (!beginner) {
     leuchten(Label6);
-    pause(611);
-    if (Application->Terminated()) return;
+    if (!pause(611)) return;
     testen();
   } else {
     leuchten(spieler);
@@ -183,11 +175,7 @@ void TForm1::neu() {
   if (wieviel <= grenze) {
     dummy->Show();
     Timer1->SetInterval(10);
-    while (Timer1->Interval() != 0 && !Application->Terminated()) {
-      Application->ProcessMessages();
-      if (Timer1->Interval() != 0) Application->WaitMessage();
-    }
-    if (Application->Terminated()) return;
+    if (!WaitUntil([this] { return Timer1->Interval() == 0; })) return;
     mlabel->SetCaption(std::to_string(rh[std::size_t(mwert)].i));
     mlabel->SetLeft(dummy->Left() + (dummy->Width() - mlabel->Width()) / 2);
     mlabel->Show();
@@ -205,8 +193,7 @@ void TForm1::neu() {
   // The game is over: the pointer, hidden for the player's drag, comes back before the result.
   ShowCursor(true);
   kursor();
-  Application->ProcessMessages();
-  if (Application->Terminated()) return;
+  if (!pause(0)) return;
   ShowResult();
 }
 

@@ -1,5 +1,5 @@
-// The main window: creation, showing with the fade-in, the title bar, the keys, the version line,
-// shut-down, and the shared waits. Sections: creation, showing, title bar, keys, version, shut-down, waits.
+// The main window: creation, showing with the fade-in, the title bar, the keys, the version line and
+// shut-down. Sections: creation, showing, title bar, keys, version, shut-down.
 #include <cstdio>
 #include <filesystem>
 
@@ -183,15 +183,12 @@ void TForm1::FormShow(TObject*) {
     do {
       opacity += 10;
       SetAlphaBlendValue(opacity);
-      Application->ProcessMessages();
-      takt(44, due);
-      if (Application->Terminated()) return;
+      if (!NextFrame(44, due)) return;
     } while (opacity != 250);
     SetAlphaBlendValue(255);
   }
   makelabel();
-  pause(600);
-  if (Application->Terminated()) return;
+  if (!pause(600)) return;
   Activate();
   Timer1->SetInterval(10);
 }
@@ -223,8 +220,7 @@ void TForm1::miniMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
 void TForm1::miniMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
   mini->SetBounds(mini->Left() - 1, mini->Top() - 1, mini->Width(), mini->Height());
   Application->ProcessMessages();
-  pause(80);
-  if (Application->Terminated()) return;
+  if (!pause(80)) return;
   Application->Minimize();
 }
 
@@ -269,30 +265,4 @@ void TForm1::FormDestroy(TObject*) {
     FreeComponent(b);
   }
   schreiben();
-}
-
-// ---- waits
-
-namespace {
-void WaitUntil(std::uint32_t deadline) {
-  for (;;) {
-    Application->ProcessMessages();
-    if (Application->Terminated() || TicksReached(GetTickCount(), deadline)) return;
-    Application->WaitMessageUntil(deadline);
-  }
-}
-}  // namespace
-
-void TForm1::pause(unsigned c) { WaitUntil(GetTickCount() + c); }
-
-void TForm1::takt(unsigned c, std::optional<std::uint32_t>& due) {
-  const std::uint32_t now = GetTickCount();
-  due = !due || TicksReached(now, *due + c) ? now + c : *due + c;
-  WaitUntil(*due);
-}
-
-void TForm1::kursor() {
-  TPoint p;
-  GetCursorPos(p);
-  SetCursorPos(p.x, p.y);
 }

@@ -16,7 +16,7 @@ constexpr TColor kBonusHint = 16723968;  // hint-line colour of a bonus word
 
 // ---- flight
 
-void TForm1::flight(int x, unsigned period) {
+bool TForm1::FlyValue(int x, unsigned period) {
   Num->SetTop(lba->Top() - 4);
   // The number ends up sliding beneath the row sum.
   lba->BringToFront();
@@ -26,10 +26,7 @@ void TForm1::flight(int x, unsigned period) {
   Num->SetLeft(x + (62 - Num->Width()) / 2);
   Num->Show();
   Timer3->SetInterval(period);
-  while (Timer3->Interval() != 0 && !Application->Terminated()) {
-    Application->ProcessMessages();
-    if (Timer3->Interval() != 0) Application->WaitMessage();
-  }
+  return WaitUntil([this] { return Timer3->Interval() == 0; });
 }
 
 void TForm1::Timer3Timer(TObject*) {
@@ -69,7 +66,7 @@ void TForm1::HorzFlip(TBitmap& bmp) {
   bmp.LoadPixels(w, h, px.data());
 }
 
-void TForm1::playerFace(int s) {
+void TForm1::PlayerFace(int s) {
   TImage* glad = s == 50 ? zunge : s == 35 ? lachen : s == 22 ? grinsen : normal;
   if (grossi(s)) {
     lch(glad);
@@ -80,7 +77,7 @@ void TForm1::playerFace(int s) {
   }
 }
 
-void TForm1::computerFace(int s) {
+void TForm1::ComputerFace(int s) {
   if (!gross(s)) return;
   TImage* glad = s == 50 ? zunge : s == 35 ? lachen : s == 22 ? grinsen : normal;
   lach->Picture().Assign(glad->Picture());
@@ -89,9 +86,7 @@ void TForm1::computerFace(int s) {
   lach->Show();
   Label6->Hide();
   Application->ProcessMessages();
-  if (s != 0 || Application->Terminated()) return;
-  pause(1000);
-  if (Application->Terminated()) return;
+  if (s != 0 || !pause(1000)) return;
   lach->Hide();
   Label6->Show();
 }
@@ -100,11 +95,7 @@ void TForm1::computerFace(int s) {
 
 void TForm1::setbonus(int bo, TLabel* w, TLabel* l) {
   // On termination the display stops where it is; fertig still ends the mover's wait.
-  auto stopped = [this] {
-    if (!Application->Terminated()) return false;
-    fertig = true;
-    return true;
-  };
+  auto giveUp = [this] { fertig = true; };
   fertig = false;
   l->SetTag(int(kBonusHint));
   std::string word;
@@ -143,10 +134,7 @@ void TForm1::setbonus(int bo, TLabel* w, TLabel* l) {
       l->SetColor(fb);
     }
     l->Font().SetColor(w->Font().Color());
-    Application->ProcessMessages();
-    if (stopped()) return;
-    takt(100, due);
-    if (stopped()) return;
+    if (!NextFrame(100, due)) return giveUp();
   }
 
   TLabel* total = sp ? GS : GC;
@@ -156,10 +144,7 @@ void TForm1::setbonus(int bo, TLabel* w, TLabel* l) {
   due.reset();
   while (w->Top() < GS->Top() - 5) {
     w->SetTop(w->Top() + 1);
-    Application->ProcessMessages();
-    if (stopped()) return;
-    takt(4, due);
-    if (stopped()) return;
+    if (!NextFrame(4, due)) return giveUp();
   }
 
   w->SetCaption("0");
@@ -168,8 +153,7 @@ void TForm1::setbonus(int bo, TLabel* w, TLabel* l) {
   w->SetColor(kBonusBack);
   l->Font().SetColor(clWhite);
   l->SetColor(kRowBack);
-  Application->ProcessMessages();
-  if (stopped()) return;
+  if (!pause(0)) return giveUp();
 
   if (sp) {
     gess += bo;
@@ -178,8 +162,7 @@ void TForm1::setbonus(int bo, TLabel* w, TLabel* l) {
     gesc += bo;
     GC->SetCaption(std::to_string(gesc));
   }
-  pause(200);
-  if (stopped()) return;
+  if (!pause(200)) return giveUp();
   for (TLabel* g : {GC, GS}) {
     g->Font().SetColor(clWhite);
     g->SetColor(kTotalBack);

@@ -8,6 +8,20 @@
 #include "resources/load.h"
 #include "unit1.h"
 
+namespace {
+// Holds a canvas locked for as long as it lives.
+class CanvasLock {
+ public:
+  explicit CanvasLock(TCanvas& c) : canvas_(c) { canvas_.Lock(); }
+  ~CanvasLock() { canvas_.Unlock(); }
+  CanvasLock(const CanvasLock&) = delete;
+  CanvasLock& operator=(const CanvasLock&) = delete;
+
+ private:
+  TCanvas& canvas_;
+};
+}  // namespace
+
 // ---- press
 
 void TForm1::myMouseDown(TObject* Sender, TMouseButton Button, TShiftState, int, int) {
@@ -79,36 +93,29 @@ void TForm1::myMouseUp(TObject* Sender, TMouseButton Button, TShiftState, int, i
       spieler->SetTransparent(true);
       spieler->Font().SetColor(clRed);
       lt->Hide();
-      Application->ProcessMessages();
-      if (Application->Terminated()) return;
+      if (!pause(0)) return;
     }
     mwert = (merk.x - stelle) / 67;
     anfang(row, ak[std::size_t(row)], dummy);
     if (Application->Terminated()) return;
     lba->SetHint("");
     lach->SetLeft(38);
-    flight(25, 16);
-    if (Application->Terminated()) return;
+    if (!FlyValue(25, 16)) return;
     lba->SetCaption(std::to_string(prs[std::size_t(row)]));
     const int bo = BonusFor(prs[std::size_t(row)]);
     if (bo > 0) {
-      playerFace(bo);
-      Application->ProcessMessages();
-      if (Application->Terminated()) return;
+      PlayerFace(bo);
+      if (!pause(0)) return;
       setbonus(bo, BS, lba);
     } else {
       fertig = true;
-      playerFace(0);
+      PlayerFace(0);
     }
     if (Application->Terminated()) return;
     if (lba->Hint().empty()) teilbar(lba);
-    while (!fertig) {
-      if (Application->Terminated()) {
-        fertig = true;
-        return;
-      }
-      Application->ProcessMessages();
-      if (!fertig) Application->WaitMessage();
+    if (!WaitUntil([this] { return fertig; })) {
+      fertig = true;
+      return;
     }
     lach->Hide();
     spieler->Show();
@@ -135,16 +142,13 @@ void TForm1::anfang(int X, int Y, TImage* Sender) {
   gess += value;
   GS->SetCaption(std::to_string(gess));
   Application->ProcessMessages();
-  pause(222);
-  if (Application->Terminated()) return;
+  if (!pause(222)) return;
   for (TControl* c : std::initializer_list<TControl*>{Label4, aus, Image1, mini}) c->BringToFront();
 }
 
 // ---- slide
 
 void TForm1::rutsch(TImage* Sender, TPoint wohin) {
-  TCanvas& table = hig->Canvas();
-  table.Lock();
   float stepw = float(wohin.x - Sender->Left()) / 15.0f;
   float steps = float(wohin.y - Sender->Top()) / 15.0f;
   auto atLeastOne = [](float s) { return s > -1 && s < 0 ? -1.0f : s > 0 && s < 1 ? 1.0f : s; };
@@ -156,22 +160,16 @@ void TForm1::rutsch(TImage* Sender, TPoint wohin) {
     if ((step > 0 && next > target) || (step < 0 && next < target)) next = target;
     return next;
   };
-  std::optional<std::uint32_t> due;
-  do {
-    Sender->SetBounds(seite(Sender->Left(), stepw, wohin.x), seite(Sender->Top(), steps, wohin.y),
-                      Sender->Width(), Sender->Height());
-    Application->ProcessMessages();
-    if (Application->Terminated()) {
-      table.Unlock();
-      return;
-    }
-    takt(15, due);
-    if (Application->Terminated()) {
-      table.Unlock();
-      return;
-    }
-  } while (!(Sender->Left() == wohin.x && Sender->Top() == wohin.y));
-  table.Unlock();
+  {
+    // The table stays locked while the card slides over it, also when the slide gives up.
+    const CanvasLock locked(hig->Canvas());
+    std::optional<std::uint32_t> due;
+    do {
+      Sender->SetBounds(seite(Sender->Left(), stepw, wohin.x), seite(Sender->Top(), steps, wohin.y),
+                        Sender->Width(), Sender->Height());
+      if (!NextFrame(15, due)) return;
+    } while (!(Sender->Left() == wohin.x && Sender->Top() == wohin.y));
+  }
   if (beginner) Button1->SetEnabled(true);
   lauf = !beginner;
 }

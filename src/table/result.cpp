@@ -10,8 +10,7 @@ void TForm1::ShowResult() {
   // A game ends inside the player's drop, so the pointer is still hidden here.
   ShowCursor(true);
   kursor();
-  Application->ProcessMessages();
-  if (Application->Terminated()) return;
+  if (!pause(0)) return;
 
   constexpr TColor kMarked = 255;
   if (gess < gesc) {
@@ -41,13 +40,9 @@ void TForm1::ShowResult() {
   Label3->SetLeft((Panel1->Width() - Label3->Width()) / 2);
 
   // The marked totals stand alone for a moment before the panel covers the table.
-  pause(500);
-  if (Application->Terminated()) return;
+  if (!pause(500)) return;
   Panel1->Show();
-  while (Panel1->Visible() && !Application->Terminated()) {
-    Application->ProcessMessages();
-    if (Panel1->Visible()) Application->WaitMessage();
-  }
+  WaitUntil([this] { return !Panel1->Visible(); });
 }
 
 // ---- OK

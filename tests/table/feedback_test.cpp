@@ -83,7 +83,7 @@ TEST_F(FeedbackTest, ValueFliesStepByStepUntilItReachesTheRowSum) {
       lefts.push_back(f->Num->Left());
     };
     const std::uint64_t t0 = hb->Now();
-    f->flight(x, period);
+    f->FlyValue(x, period);
     f->Timer3->OnTimer = step;
     hb->Robot = nullptr;
 
@@ -142,7 +142,7 @@ TEST_F(FeedbackTest, PlayerFaceOnlyAfterTheSecondMoveOfAPairAndNeverOnEqualTotal
     f->gess = c.gess;
     f->gesc = c.gesc;
     const std::uint64_t t0 = hb->Now();
-    f->playerFace(c.s);
+    f->PlayerFace(c.s);
     const bool shown = c.face != nullptr;
     EXPECT_EQ(f->lach->Visible(), shown);
     EXPECT_EQ(f->spieler->Visible(), !shown);
@@ -188,7 +188,7 @@ TEST_F(FeedbackTest, ComputerFaceIsNeverSadAndShowsTheTongueMirrored) {
     bool duringWait = false;
     hb->Robot = [&](plat::HeadlessBackend&) { duringWait = f->lach->Visible() && !f->Label6->Visible(); };
     const std::uint64_t t0 = hb->Now();
-    f->computerFace(c.s);
+    f->ComputerFace(c.s);
     hb->Robot = nullptr;
     const bool shown = c.face != nullptr;
     if (shown && c.s == 0) {
