@@ -17,6 +17,10 @@ bool Until(const std::function<bool()>& done, std::optional<std::uint32_t> deadl
       Application->WaitMessage();
   }
 }
+
+bool UntilTick(std::uint32_t deadline) {
+  return Until([deadline] { return TicksReached(GetTickCount(), deadline); }, deadline);
+}
 }  // namespace
 
 bool TForm1::WaitUntil(const std::function<bool()>& done) {
@@ -24,10 +28,7 @@ bool TForm1::WaitUntil(const std::function<bool()>& done) {
   return done() || Until(done, std::nullopt);
 }
 
-bool TForm1::pause(unsigned c) {
-  const std::uint32_t deadline = GetTickCount() + c;
-  return Until([deadline] { return TicksReached(GetTickCount(), deadline); }, deadline);
-}
+bool TForm1::pause(unsigned c) { return UntilTick(GetTickCount() + c); }
 
 bool TForm1::NextFrame(unsigned c, std::optional<std::uint32_t>& due) {
   // The step just made is shown before the count begins.
@@ -35,8 +36,7 @@ bool TForm1::NextFrame(unsigned c, std::optional<std::uint32_t>& due) {
   if (Application->Terminated()) return false;
   const std::uint32_t now = GetTickCount();
   due = !due || TicksReached(now, *due + c) ? now + c : *due + c;
-  const std::uint32_t deadline = *due;
-  return Until([deadline] { return TicksReached(GetTickCount(), deadline); }, deadline);
+  return UntilTick(*due);
 }
 
 void TForm1::kursor() {
