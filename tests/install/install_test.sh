@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # cmake --install into a temporary prefix: exactly the expected files, a menu entry and metainfo that
-# validate and agree with each other, and the icons at their sizes.
-# Usage: install_test.sh CMAKE BUILD_DIR SOURCE_DIR
+# validate and agree with each other, the icons at their sizes, and the release's version and day in
+# the metainfo, the changelog and the manual pages.
+# Usage: install_test.sh CMAKE BUILD_DIR SOURCE_DIR VERSION RELEASE_DATE
 set -euo pipefail
-cmake=$1 build=$2 source=$3
+cmake=$1 build=$2 source=$3 version=$4 date=$5
 id=de.zeksoftware.kolu
 
 for tool in desktop-file-validate appstreamcli; do
@@ -24,12 +25,13 @@ fail() {
   exit 1
 }
 
-expected=(bin/kolu "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml")
+expected=(games/kolu "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
+  share/man/man6/kolu.6.gz share/man/de/man6/kolu.6.gz share/doc/kolu/changelog.gz share/doc/kolu/copyright)
 for size in 16 32 48 128 256; do expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png"); done
 if ! diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$usr" && find . ! -type d | sed 's|^\./||' | sort); then
   fail "the installed files differ from the expected ones (< expected, > installed)"
 fi
-[ -x "$usr/bin/kolu" ] || fail "bin/kolu is not executable"
+[ -x "$usr/games/kolu" ] || fail "games/kolu is not executable"
 
 # The menu entry: valid without a single remark, and pointing at what was installed.
 desktop=$usr/share/applications/$id.desktop
@@ -38,27 +40,40 @@ out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $ou
 key() { sed -n "s/^$1=//p" "$desktop"; }
 [ "$(key Type)" = Application ] || fail "Type is not Application"
 [ "$(key Categories)" = "Game;CardGame;" ] || fail "Categories: $(key Categories)"
-[ "$(key Exec)" = kolu ] || fail "Exec does not start the installed kolu"
+# The games folder is not on every session's search path: the entry names the installed program.
+for k in Exec TryExec; do
+  [ "$(key $k)" = "$usr/games/kolu" ] || fail "$k=$(key $k), the program is $usr/games/kolu"
+done
 [ "$(key Icon)" = "$id" ] || fail "Icon names $(key Icon), the icons are $id"
 for k in Name 'Name\[de\]' Comment 'Comment\[de\]' Keywords 'Keywords\[de\]'; do
   [ -n "$(key "$k")" ] || fail "the entry lacks $k"
 done
 
-# The metainfo on its own, then with the desktop file it launches.
+# The metainfo on its own, then with the desktop file it launches. Pedantic remarks leave the exit
+# status 0, so any remark at all fails.
+validate() {
+  local out
+  out=$(appstreamcli "$@" --pedantic --no-net 2>&1) || fail "appstreamcli $*: $out"
+  ! grep -E '^[EWIP]: ' <<<"$out" || fail "appstreamcli $* has remarks"
+}
 metainfo=$usr/share/metainfo/$id.metainfo.xml
-appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
-appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree"
+validate validate "$metainfo"
+validate validate-tree "$root"
+grep -q "<release version=\"$version\" date=\"$date\"/>" "$metainfo" || fail "the release is not $version of $date"
 grep -q "<binary>kolu</binary>" "$metainfo" || fail "provides/binary is not kolu"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "launchable"
 
 # With a web folder for the screenshots they are listed, the README's picture first, and still valid.
 shots=$tmp/with-screenshots.metainfo.xml
 "$cmake" -DTEMPLATE="$source/data/$id.metainfo.xml.in" -DOUTPUT="$shots" \
-  -DSCREENSHOT_URL=https://example.org/kolu/ "-DSCREENSHOTS=screenshot.png;table.png" -P "$source/data/metainfo.cmake"
-appstreamcli validate --no-net "$shots" || fail "appstreamcli validate with screenshots"
-grep -A1 '<screenshot type="default">' "$shots" | grep -q '<image>https://example.org/kolu/screenshot.png</image>' ||
+  -DSCREENSHOT_URL=https://example.org/kolu/ "-DSCREENSHOTS=screenshot.png;game.png" \
+  -DKOLU_VERSION="$version" -DKOLU_RELEASE_DATE="$date" -P "$source/data/metainfo.cmake"
+validate validate "$shots"
+default=$(sed -n '/<screenshot type="default">/,/<\/screenshot>/p' "$shots")
+grep -q '<image>https://example.org/kolu/screenshot.png</image>' <<<"$default" ||
   fail "the default screenshot is not the README's"
-grep -q '<image>https://example.org/kolu/table.png</image>' "$shots" || fail "the second screenshot is missing"
+grep -q '<caption>The table between games</caption>' <<<"$default" || fail "the default screenshot has no caption"
+grep -q '<image>https://example.org/kolu/game.png</image>' "$shots" || fail "the second screenshot is missing"
 
 # Each icon is a PNG of its folder's size: signature, then width and height in the IHDR chunk.
 for size in 16 32 48 128 256; do
@@ -66,6 +81,20 @@ for size in 16 32 48 128 256; do
   [ "$(od -An -tx1 -N8 "$png" | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "$png is not a PNG"
   read -r w h < <(od -An -tu4 --endian=big -j16 -N8 "$png")
   [ "$w $h" = "$size $size" ] || fail "$png is ${w}x$h"
+done
+
+# The changelog's newest entry is this version, of the day the metainfo gives, with its weekday.
+changelog=$(zcat "$usr/share/doc/kolu/changelog.gz")
+[ "$(head -1 <<<"$changelog")" = "kolu ($version) unstable; urgency=medium" ] || fail "changelog: $(head -1 <<<"$changelog")"
+day=$(date -u -R -d "$date 12:00")
+grep -q "^ -- .* <.*@.*>  $day\$" <<<"$changelog" || fail "the changelog's entry is not signed on $day"
+# The weekday is worked out by CMake; other days than today's release, across months and leap years.
+for d in 2024-02-29 2025-01-01 2000-03-01 2100-02-28 2027-10-31; do
+  got=$("$cmake" -DKOLU_RELEASE_DATE=$d -P "$source/data/release.cmake" 2>&1)
+  [ "$got" = "$(date -u -R -d "$d 12:00")" ] || fail "the changelog's day of $d reads $got"
+done
+for page in man6/kolu.6.gz de/man6/kolu.6.gz; do
+  zcat "$usr/share/man/$page" | grep -q "^\.TH KOLU 6 $date \"KOLU $version\"" || fail "$page is not of $version, $date"
 done
 
 echo "installed tree is complete and valid"

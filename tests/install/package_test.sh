@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# cpack -G DEB: the package's control fields and file list, and an executable that still carries its
-# version record after stripping. The package is only looked at, never installed.
-# Usage: package_test.sh CPACK BUILD_DIR VERSION
+# cpack -G DEB: the package's control fields and file list, an executable that still carries its
+# version record after stripping, and Debian's checker without an error or a warning. The package is
+# only looked at, never installed.
+# Usage: package_test.sh CPACK BUILD_DIR VERSION MAINTAINER
 set -euo pipefail
-cpack=$1 build=$2 version=$3
+cpack=$1 build=$2 version=$3 maintainer=$4
 id=de.zeksoftware.kolu
 
-for tool in dpkg-deb readelf; do
+for tool in dpkg-deb readelf lintian; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed"
     exit 77
@@ -36,7 +37,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
-[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+[ "$(field Maintainer)" = "$maintainer" ] || fail "Maintainer: $(field Maintainer)"
 [ -n "$(field Description)" ] || fail "no Description"
 # The names alone, without version constraints or alternatives.
 depends=$(field Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/[[:space:]]//g' | sort -u)
@@ -44,16 +45,25 @@ for p in libsdl2-2.0-0 libfreetype6 libfontconfig1 libcairo2 fonts-liberation2; 
   grep -qx "$p" <<<"$depends" || fail "Depends lacks $p: $(field Depends)"
 done
 
-expected=(./usr/bin/kolu "./usr/share/applications/$id.desktop" "./usr/share/metainfo/$id.metainfo.xml")
+expected=(./usr/games/kolu "./usr/share/applications/$id.desktop" "./usr/share/metainfo/$id.metainfo.xml"
+  ./usr/share/man/man6/kolu.6.gz ./usr/share/man/de/man6/kolu.6.gz ./usr/share/doc/kolu/changelog.gz
+  ./usr/share/doc/kolu/copyright)
 for size in 16 32 48 128 256; do expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/$id.png"); done
 dpkg-deb -c "$deb" >"$tmp/list"
 if ! diff <(printf '%s\n' "${expected[@]}" | sort) <(awk '$1 !~ /^d/ {print $6}' "$tmp/list" | sort); then
   fail "the package's files differ from the expected ones (< expected, > packed)"
 fi
-grep -q '^-rwxr-xr-x root/root .* \./usr/bin/kolu$' "$tmp/list" || fail "usr/bin/kolu is not an executable of root's"
+grep -q '^-rwxr-xr-x root/root .* \./usr/games/kolu$' "$tmp/list" || fail "usr/games/kolu is not an executable of root's"
 
 # The window's version line reads this section; stripping must leave it.
 dpkg-deb -x "$deb" "$tmp/tree"
-readelf -S "$tmp/tree/usr/bin/kolu" | grep -q '\.kolu_version' || fail "the version record was stripped"
+readelf -S "$tmp/tree/usr/games/kolu" | grep -q '\.kolu_version' || fail "the version record was stripped"
+grep -qx "Exec=/usr/games/kolu" "$tmp/tree/usr/share/applications/$id.desktop" || fail "the menu entry does not start /usr/games/kolu"
+
+# Informational tags are shown, not failed on.
+status=0
+out=$(lintian --fail-on error,warning --display-info "$deb" 2>&1) || status=$?
+grep -v 'running with root privileges' <<<"$out" || true
+[ $status -eq 0 ] || fail "lintian"
 
 echo "package $(basename "$deb") is complete"
