@@ -94,7 +94,7 @@ for d in 2024-02-29 2025-01-01 2000-03-01 2100-02-28 2027-10-31; do
   [ "$got" = "$(date -u -R -d "$d 12:00")" ] || fail "the changelog's day of $d reads $got"
 done
 for page in man6/kolu.6.gz de/man6/kolu.6.gz; do
-  zcat "$usr/share/man/$page" | grep -q "^\.TH KOLU 6 $date \"KOLU $version\"" || fail "$page is not of $version, $date"
+  grep -q "^\.TH KOLU 6 $date \"KOLU $version\"" <(zcat "$usr/share/man/$page") || fail "$page is not of $version, $date"
 done
 
 echo "installed tree is complete and valid"

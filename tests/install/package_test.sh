@@ -55,9 +55,11 @@ if ! diff <(printf '%s\n' "${expected[@]}" | sort) <(awk '$1 !~ /^d/ {print $6}'
 fi
 grep -q '^-rwxr-xr-x root/root .* \./usr/games/kolu$' "$tmp/list" || fail "usr/games/kolu is not an executable of root's"
 
-# The window's version line reads this section; stripping must leave it.
+# The window's version line reads this section; stripping must leave it. (Read whole: grep -q leaving
+# early would break readelf's pipe, which pipefail reports as a failure.)
 dpkg-deb -x "$deb" "$tmp/tree"
-readelf -S "$tmp/tree/usr/games/kolu" | grep -q '\.kolu_version' || fail "the version record was stripped"
+sections=$(readelf -S "$tmp/tree/usr/games/kolu")
+grep -q '\.kolu_version' <<<"$sections" || fail "the version record was stripped"
 grep -qx "Exec=/usr/games/kolu" "$tmp/tree/usr/share/applications/$id.desktop" || fail "the menu entry does not start /usr/games/kolu"
 
 # Informational tags are shown, not failed on.
