@@ -397,6 +397,8 @@ void TApplication::Run() {
     ProcessMessages();
     if (terminated_) break;
     Idle();
+    // What the idle step changed (the hint lines) is on screen before the loop sleeps.
+    mainForm_->PaintDirty();
     WaitMessage();
   }
   mainForm_->DoDestroy();

@@ -467,6 +467,14 @@ TEST_F(FeedbackTest, HintLinesShowTheRowUnderThePointerOnItsSide) {
   struct Seen {
     std::string left, right;
     TColor leftColour, rightColour;
+    int leftShown, rightShown;  // pixels of the line's colour on each half of the hint row, as presented
+  };
+  // The hint line as the player sees it: what was presented when the program went to wait.
+  auto shown = [&](int x0, int x1, TColor c) {
+    int n = 0;
+    for (int y = f->Label13->Top(); y < f->Label13->Top() + f->Label13->Height(); ++y)
+      for (int x = x0; x < x1; ++x) n += PixelToColor(hb->FramePixel(x, y)) == c;
+    return n;
   };
   std::vector<Seen> seen;
   std::vector<std::function<void(plat::HeadlessBackend&)>> script = {
@@ -478,22 +486,39 @@ TEST_F(FeedbackTest, HintLinesShowTheRowUnderThePointerOnItsSide) {
       },
       [&](plat::HeadlessBackend& b) { b.MoveToClient(150, 480); },  // the bare table, left half
       [&](plat::HeadlessBackend& b) { b.MoveToClient(Center(f->lb[4]).x, Center(f->lb[4]).y); },
+      [&](plat::HeadlessBackend& b) {
+        // The hint changes under a resting pointer, as a computer's move leaves it.
+        f->lb[4]->SetHint("");
+        b.Expose();
+      },
       [&](plat::HeadlessBackend& b) { b.CloseWindow(); },
   };
   std::size_t next = 0;
   hb->Robot = [&](plat::HeadlessBackend& b) {
     // The outer loop runs once FormShow has started the intro's timer.
     if (b.Pending() || f->Timer1->Interval() == 0 || next >= script.size()) return;
-    if (next > 0)
-      seen.push_back({f->Label13->Caption(), f->Label14->Caption(), f->Label13->Font().Color(),
-                      f->Label14->Font().Color()});
+    const TColor c = f->Label13->Font().Color();
+    seen.push_back({f->Label13->Caption(), f->Label14->Caption(), c, f->Label14->Font().Color(),
+                    shown(0, 216, c), shown(216, 432, c)});
     script[next++](b);
   };
   Application->Run();
 
-  ASSERT_EQ(seen.size(), 4u);
+  ASSERT_EQ(seen.size(), 6u);
   ASSERT_LT(Center(f->lb[0]).x, 216);
   ASSERT_GE(Center(f->lb[4]).x, 216);
+  // Before the first move only the right line has a text; each hint is on screen before the wait.
+  EXPECT_EQ(seen[0].leftShown, 0);
+  EXPECT_GT(seen[0].rightShown, 0);
+  seen.erase(seen.begin());
+  EXPECT_GT(seen[0].leftShown, 0);
+  EXPECT_GT(seen[0].rightShown, 0);
+  EXPECT_GT(seen[1].leftShown, 0);
+  EXPECT_GT(seen[1].rightShown, 0);
+  EXPECT_EQ(seen[2].leftShown, 0);
+  EXPECT_GT(seen[2].rightShown, 0);
+  EXPECT_EQ(seen[3].leftShown, 0);
+  EXPECT_GT(seen[3].rightShown, 0);
   EXPECT_EQ(seen[0].left, "Primzahl");
   EXPECT_EQ(seen[0].right, "rechts");
   EXPECT_EQ(seen[0].leftColour, 16723968u);
@@ -507,6 +532,8 @@ TEST_F(FeedbackTest, HintLinesShowTheRowUnderThePointerOnItsSide) {
   EXPECT_EQ(seen[3].right, "2 x 6 = 12");
   EXPECT_EQ(seen[3].leftColour, 1914958u);
   EXPECT_EQ(seen[3].rightColour, 1914958u);
+  EXPECT_EQ(seen[4].right, "");
+  EXPECT_EQ(seen[4].rightShown, 0);
 }
 
 }  // namespace
