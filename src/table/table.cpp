@@ -54,6 +54,9 @@ void TForm1::weg() {
   leer();
   Image2->Show();
   for (TControl* c : std::initializer_list<TControl*>{Label8, Bonus, GC, BC, GS, BS, wvLabel}) c->Hide();
+  // Shown here on purpose: the computer's face may hide its name at a game's last move, and no change
+  // of turn follows to show it again; the table between games and the next lottery need the name.
+  Label6->Show();
   for (TLabel* l : {Label6, spieler}) {
     l->Font().SetColor(clMaroon);
     l->SetTransparent(true);

@@ -89,6 +89,8 @@ TEST_F(Form1Test, WegResetsEveryColourAndVisibilityOfAGame) {
     l->Font().SetColor(255);
     l->SetTransparent(false);
   }
+  f->spieler->Show();
+  f->Label6->Hide();  // the computer's face over its name after its last move
   TRadio* dots[] = {f->ras, f->ral, f->r50, f->rx, f->Radio1, f->Radio2};
   for (TRadio* d : dots) d->SetEnabled(false);
   TLabel* captions[] = {f->leicht, f->schwer, f->n50, f->Label15, f->Label12, f->Label17};
@@ -112,9 +114,17 @@ TEST_F(Form1Test, WegResetsEveryColourAndVisibilityOfAGame) {
   for (TImage* c : f->im6) EXPECT_FALSE(c->Visible());
   EXPECT_EQ(f->wvLabel->Font().Color(), 4425142u);
   EXPECT_TRUE(f->Image2->Visible());
+  Application->ProcessMessages();
   for (TLabel* l : {f->Label6, f->spieler}) {
+    SCOPED_TRACE(l->Name());
     EXPECT_EQ(l->Font().Color(), clMaroon);
     EXPECT_TRUE(l->Transparent());
+    EXPECT_TRUE(l->Visible());
+    int maroon = 0;
+    for (int y = l->Top(); y < l->Top() + l->Height(); ++y)
+      for (int x = l->Left(); x < l->Left() + l->Width(); ++x)
+        maroon += PixelToColor(hb->FramePixel(x, y)) == clMaroon;
+    EXPECT_GT(maroon, 0) << "the name is on screen";
   }
   for (TRadio* d : dots) EXPECT_TRUE(d->Enabled()) << d->Name();
   for (TLabel* l : captions) {
