@@ -30,7 +30,7 @@ SuitLook Look(Suit suit) {
 std::string ValueText(int value) {
   switch (value) {
     case 11: return "B";
-    case 12: return "Q";
+    case 12: return "D";
     case 13: return "K";
     default: return std::to_string(value);
   }

@@ -1,5 +1,5 @@
 // Tests of the drawn pictures: the catalogue of names and sizes, the key-colour rules the
-// window relies on, seamless tiles, cursor hot spots, icons, cards told apart, and a contact
+// window relies on, seamless tiles, cursor hot spots, icons, cards told apart and lettered, and a contact
 // sheet of every picture to look at.
 #include "resources/pictures.h"
 
@@ -17,6 +17,7 @@
 
 #include "platform/graphics.h"
 #include "platform/png.h"
+#include "resources/canvas.h"
 #include "resources/load.h"
 
 namespace {
@@ -425,6 +426,48 @@ TEST(Cards, CornerAndMiddleTellEveryValueApart) {
       for (int y = 20; y < 63; ++y)
         for (int x = 12; x < 50; ++x) n += shape(a, x, y) != shape(b, x, y);
       EXPECT_GT(n, 60) << "aces of suits " << s << " and " << t;
+    }
+}
+
+TEST(Cards, CourtCornersReadTheGermanLetters) {
+  // Where the top-left value covers the card more than half, between the border and the pip.
+  auto mask = [](const Picture& p) {
+    auto lum = [&](int x, int y) {
+      return Channel(p.At(x, y), 16) + Channel(p.At(x, y), 8) + Channel(p.At(x, y), 0);
+    };
+    int ink = 765;
+    const int face = lum(14, 3);
+    for (int y = 2; y < 18; ++y)
+      for (int x = 2; x < 15; ++x) ink = std::min(ink, lum(x, y));
+    std::vector<bool> m;
+    for (int y = 2; y < 18; ++y)
+      for (int x = 2; x < 15; ++x) m.push_back(2 * (face - lum(x, y)) > face - ink);
+    return m;
+  };
+  // A letter in the corner's font and place, black on white.
+  auto letter = [&](const std::string& text) {
+    res::Canvas c(62, 83);
+    res::SetColor(c.cr(), res::kWhite);
+    cairo_paint(c.cr());
+    res::SetColor(c.cr(), res::kBlack);
+    res::UseFont(c.cr(), res::Font::SansBold, 14);
+    res::ShowCentred(c.cr(), text, 7.5, 10);
+    return mask(c.Opaque());
+  };
+  const std::string letters[] = {"B", "D", "K", "Q"};
+  for (int suit = 1; suit <= 4; ++suit)
+    for (auto [value, want] : {std::pair{11, "B"}, {12, "D"}, {13, "K"}}) {
+      const std::vector<bool> card = mask(Get(CardName(suit, value)));
+      for (const std::string& l : letters) {
+        const std::vector<bool> ref = letter(l);
+        int off = 0;
+        for (std::size_t i = 0; i < ref.size(); ++i) off += ref[i] != card[i];
+        SCOPED_TRACE(CardName(suit, value) + " against " + l);
+        if (l == want)
+          EXPECT_LE(off, 2);
+        else
+          EXPECT_GT(off, 8);
+      }
     }
 }
 
