@@ -2,6 +2,9 @@
 // Sections: component, control, window control, label, image, edit, button, timer.
 #include "controls.h"
 
+#include <locale.h>
+#include <wctype.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -16,8 +19,11 @@ bool SameText(const std::string& a, const std::string& b) {
 }
 
 char32_t UpperCase(char32_t c) {
+  // The C.UTF-8 table maps every letter that has a single upper-case form (ß has none), whatever
+  // locale the user chose; a system without it gets Latin-1 only.
+  static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+  if (unicode) return char32_t(towupper_l(wint_t(c), unicode));
   if (c >= 'a' && c <= 'z') return c - 32;
-  // Latin-1 letters (ä ö ü é ...), but not ß and ÿ which have no upper form there.
   if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
   return c;
 }

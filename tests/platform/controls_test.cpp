@@ -716,7 +716,10 @@ TEST_P(LayerEditCaseTest, TypingFollowsTheCaseAndTheLengthLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, LayerEditCaseTest,
-                         ::testing::Values(CaseCase{ecUpperCase, 0, "abcäöüéßÿ1", "ABCÄÖÜÉßÿ1"},
+                         ::testing::Values(CaseCase{ecUpperCase, 0, "abcäöüéßÿ1", "ABCÄÖÜÉßŸ1"},
+                                           // Beyond Latin-1: Cyrillic, Greek, Armenian, a digraph, the
+                                           // dotless i, the long s; signs and capitals stay.
+                                           CaseCase{ecUpperCase, 0, "жαֆǆıſ€Ж", "ЖΑՖǄIS€Ж"},
                                            CaseCase{ecNormal, 0, "aÄö", "aÄö"},
                                            CaseCase{ecNormal, 3, "abcd", "abc"},
                                            CaseCase{ecUpperCase, 4, "xäyzw", "XÄYZ"}));
