@@ -80,11 +80,6 @@ void TXButton::SetBounds(int l, int t, int w, int h) {
 
 // ---- events
 
-bool TXButton::HoldsCapture() const {
-  TForm* f = ParentForm();
-  return f && f->CaptureControl() == this;
-}
-
 void TXButton::hoch() {
   Fdown = false;
   FCapt = FDrin;
@@ -102,41 +97,16 @@ void TXButton::MouseDown(TMouseButton Button, TShiftState Shift, int x, int y) {
 }
 
 void TXButton::MouseUp(TMouseButton Button, TShiftState Shift, int x, int y) {
-  // The form gives up the capture before the release reaches the control, without a word.
-  if (FMerk && !HoldsCapture()) Capchg();
   if (Button == mbLeft) hoch();
   TButton::MouseUp(Button, Shift, x, y);
 }
 
-void TXButton::MouseMove(TShiftState Shift, int x, int y) {
-  // While a press holds the capture, the form keeps this as the control under the pointer: the
-  // pointer's leaving and coming back are told here, from its position.
-  if (HoldsCapture() || FLeft) {
-    bool in = ClientRect().Contains(x, y);
-    if (!in && FDrin) {
-      FLeft = true;
-      TButton::MouseLeave();
-      MLeave();
-    } else if (in && !FDrin) {
-      FLeft = false;
-      TButton::MouseEnter();
-      MEnter();
-    }
-  }
-  TButton::MouseMove(Shift, x, y);
-}
-
 void TXButton::MouseEnter() {
-  FLeft = false;
   TButton::MouseEnter();
   MEnter();
 }
 
 void TXButton::MouseLeave() {
-  if (FLeft) {  // told already, when it left during the press
-    FLeft = false;
-    return;
-  }
   TButton::MouseLeave();
   MLeave();
 }
@@ -193,19 +163,13 @@ void TXButton::SetFont() {
 void TXButton::DrawButton(TCanvas& c, const DrawState& s) {
   Fdis = !s.enabled;
   Ffoc = s.focused;
-  // A control hidden or disabled under the pointer is dropped by the form without a leave.
-  if (FDrin && !HoldsCapture()) {
-    TForm* f = ParentForm();
-    if (!f || f->HoverControl() != this) FDrin = FCapt = false;
-  }
   if (!Fdis) FBm.Canvas().Font.SetColor(Font().Color());
   // Composing the picture costs far more than copying it, and most paints find the look unchanged.
   Look now = CurrentLook();
   if (!lookValid_[shown_] || looks_[shown_] != now) {
     const std::size_t other = 1 - shown_;
     if (!lookValid_[other] || looks_[other] != now) {
-      zeichnebutton();
-      pictures_[other].Assign(FBm);
+      zeichnebutton(pictures_[other], now);
       looks_[other] = std::move(now);
       lookValid_[other] = true;
     }
@@ -215,32 +179,30 @@ void TXButton::DrawButton(TCanvas& c, const DrawState& s) {
 }
 
 TXButton::Look TXButton::CurrentLook() {
-  Look k;
-  k.w = Width();
-  k.h = Height();
-  k.drct = FDrct;
-  k.caption = Caption();
-  k.dis = Fdis;
-  k.down = Fdown;
-  k.capt = FCapt;
-  k.merk = FMerk;
-  k.crect = FCRect;
-  k.foc = Ffoc;
-  k.def = Fdef;
-  k.frect = FFRect;
-  k.tm = FTM;
-  k.c1 = FCol1;
-  k.c2 = FCol2;
-  k.c3 = FCol3;
-  k.frames = {FRh, FRd, FRm, FRCh, FRCd, FRCm};
-  k.back = Color();
   const TFont& f = FBm.Canvas().Font;
-  k.fontName = f.Name();
-  k.fontHeight = f.Height();
-  k.fontOrientation = f.Orientation();
-  k.fontStyle = f.Style();
-  k.fontColor = f.Color();
-  return k;
+  return {Width(),
+          Height(),
+          FDrct == xbtnHorizontal,
+          Caption(),
+          Fdis,
+          Fdown,
+          FCapt,
+          FMerk,
+          FCRect,
+          Ffoc,
+          Fdef,
+          FFRect,
+          FTM,
+          FCol1,
+          FCol2,
+          FCol3,
+          {FRh, FRd, FRm, FRCh, FRCd, FRCm},
+          Color(),
+          f.Name(),
+          f.Height(),
+          f.Orientation(),
+          f.Style(),
+          f.Color()};
 }
 
 // ---- setters
@@ -347,11 +309,16 @@ TColor TXButton::Band(const TXArray& C1, const TXArray& C2, int Y, int N) {
   return erg(0) + erg(1) * 256 + erg(2) * 65536;
 }
 
-void TXButton::zeichnebutton() {
-  const int W = Width(), H = Height();
-  const bool across = FDrct == xbtnHorizontal;
-  FBm.SetSize(W, H);
-  TCanvas& cv = FBm.Canvas();
+void TXButton::zeichnebutton(TBitmap& bm, const Look& k) {
+  const int W = k.w, H = k.h;
+  const bool across = k.across;
+  bm.SetSize(W, H);
+  TCanvas& cv = bm.Canvas();
+  cv.Font.SetName(k.fontName);
+  cv.Font.SetHeight(k.fontHeight);
+  cv.Font.SetOrientation(k.fontOrientation);
+  cv.Font.SetStyle(k.fontStyle);
+  cv.Font.SetColor(k.fontColor);
   // A brush colour makes a clear brush solid again.
   auto brush = [&cv](TColor c) {
     cv.Brush.Color = c;
@@ -371,7 +338,7 @@ void TXButton::zeichnebutton() {
     }
   };
 
-  std::string s = Caption();
+  std::string s = k.caption;
   // The first ampersand marks an accelerator and is not drawn, unless it is the last character.
   if (std::size_t p = s.find('&'); p != std::string::npos && p + 1 != s.size()) s.erase(p, 1);
   TPoint sz{};
@@ -405,12 +372,12 @@ void TXButton::zeichnebutton() {
     striche(r4, 0);
   };
 
-  const TXArray& C1 = Fdis ? FCol1 : Fdown ? FCol2 : FCol1;
-  const TXArray& C2 = Fdis ? FCol3 : Fdown ? FCol1 : FCol2;
-  const TColor outline = Fdis ? kDisabledGrey : kOutline;
+  const TXArray& C1 = k.dis ? k.c1 : k.down ? k.c2 : k.c1;
+  const TXArray& C2 = k.dis ? k.c3 : k.down ? k.c1 : k.c2;
+  const TColor outline = k.dis ? kDisabledGrey : kOutline;
   DrawGradient(C1, C2);
 
-  brush(Color());
+  brush(k.back);
   cv.FillRect({0, 0, 2, 2});
   cv.FillRect({0, H - 2, 2, H});
   cv.FillRect({W - 2, 0, W, 2});
@@ -418,21 +385,22 @@ void TXButton::zeichnebutton() {
   cv.Brush.Style = bsClear;
 
   sz = cv.TextExtent(s);
-  if (Fdis) {
+  const auto& [Rh, Rd, Rm, RCh, RCd, RCm] = k.frames;
+  if (k.dis) {
     cv.Font.SetColor(clWhite);
     drwtxt(1);
     cv.Font.SetColor(kDisabledGrey);
-  } else if ((FCapt || (FMerk && !Fdown)) && FCRect) {
-    rahmen(FRCh, FRCm, FRCd, FRCm);
-  } else if (Fdown) {
+  } else if ((k.capt || (k.merk && !k.down)) && k.crect) {
+    rahmen(RCh, RCm, RCd, RCm);
+  } else if (k.down) {
     cv.Pen.Color = clWhite;
     cv.RoundRect(1, 1, W - 1, H - 1, 5, 5);
-  } else if ((Ffoc || Fdef) && FFRect) {
-    rahmen(FRh, FRm, FRd, clWhite);
+  } else if ((k.foc || k.def) && k.frect) {
+    rahmen(Rh, Rm, Rd, clWhite);
   } else {
     striche(clWhite, 1);
   }
-  drwtxt(FTM && Fdown ? 1 : 0);
+  drwtxt(k.tm && k.down ? 1 : 0);
 
   cv.Pen.Color = outline;
   cv.RoundRect(0, 0, W, H, 5, 5);

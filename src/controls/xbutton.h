@@ -65,7 +65,6 @@ class TXButton : public TButton {
   void SetBounds(int l, int t, int w, int h) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int x, int y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int x, int y) override;
-  void MouseMove(TShiftState Shift, int x, int y) override;
   void MouseEnter() override;
   void MouseLeave() override;
   void CaptureLost() override;
@@ -84,7 +83,6 @@ class TXButton : public TButton {
   void SetButtonStyle(bool ADefault);
   void SetFont();
   void hoch();
-  bool HoldsCapture() const;
 
   // setters
   void setFTM(bool b);
@@ -103,16 +101,16 @@ class TXButton : public TButton {
   void prfFont();
 
   // drawing
-  void zeichnebutton();
-  // Everything zeichnebutton's picture depends on: while it stays the same, FBm is still right.
+  // Every input of the picture: the drawing reads nothing else, so a picture drawn for a look stays
+  // right for as long as the look is the same.
   struct Look {
     int w = 0, h = 0;
-    TXDirection drct = xbtnHorizontal;
+    bool across = true;  // Kind: upright, not upwards
     std::string caption;
     bool dis = false, down = false, capt = false, merk = false, crect = false, foc = false, def = false,
          frect = false, tm = false;
     TXArray c1{}, c2{}, c3{};
-    std::array<TColor, 6> frames{};
+    std::array<TColor, 6> frames{};  // Rh, Rd, Rm, RCh, RCd, RCm
     TColor back = 0;
     std::string fontName;
     int fontHeight = 0, fontOrientation = 0;
@@ -121,13 +119,14 @@ class TXButton : public TButton {
     bool operator==(const Look&) const = default;
   };
   Look CurrentLook();
+  static void zeichnebutton(TBitmap& bm, const Look& k);
   // The last two looks drawn: enabling and disabling between moves alternates between them.
   std::array<Look, 2> looks_{};
   std::array<bool, 2> lookValid_{};
   std::array<TBitmap, 2> pictures_;
   std::size_t shown_ = 0;
 
-  TBitmap FBm;
+  TBitmap FBm;  // its canvas font is the caption's: the control's font, turned for the upward kind
   TXShading FShd = xbtnGray;
   std::int32_t FWinkel = 0;
   TXDirection FDrct = xbtnHorizontal;
@@ -145,7 +144,6 @@ class TXButton : public TButton {
   bool FCapt = false;  // the capture (hover) frame is due
   bool Fdef = false;   // the default state: this button would answer Enter
   bool FDrin = false;  // the pointer is inside
-  bool FLeft = false;  // it left during the press; the form's own leave is still to come
   bool Fstand = true;
   bool FBright = true;
   int FMinW = 0, FMinH = 0;

@@ -58,7 +58,7 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {
 }
 
 TControl::~TControl() {
-  if (TForm* f = ParentForm()) f->Forget(this, true);
+  if (TForm* f = ParentForm()) f->Gone(this);
   if (parent_) {
     Invalidate();
     auto& v = parent_->controls_;
@@ -99,7 +99,7 @@ void TControl::SetVisible(bool v) {
   if (!v) Invalidate();
   visible_ = v;
   if (v) Invalidate();
-  if (TForm* f = ParentForm(); f && !v) f->Forget(this, false);
+  if (TForm* f = ParentForm(); f && !v) f->OutOfReach(this);
 }
 
 bool TControl::Showing() const {
@@ -111,7 +111,7 @@ void TControl::SetEnabled(bool v) {
   if (v == enabled_) return;
   enabled_ = v;
   Invalidate();
-  if (TForm* f = ParentForm(); f && !v) f->Forget(this, false);
+  if (TForm* f = ParentForm(); f && !v) f->OutOfReach(this);
 }
 
 void TControl::SetCursor(TCursor c) {
@@ -223,7 +223,7 @@ void TControl::Click() {
 
 TWinControl::~TWinControl() {
   // First, while the children still hang below: once orphaned, the form could not tell they were ours.
-  if (TForm* f = ParentForm()) f->Forget(this, true);
+  if (TForm* f = ParentForm()) f->Gone(this);
   for (TControl* c : controls_) c->parent_ = nullptr;
   controls_.clear();
 }
@@ -671,7 +671,9 @@ void TButton::MouseLeave() {
 
 void TButton::CaptureLost() {
   if (!tracking_) return;
-  tracking_ = false;
+  // Lost to the release itself, the press still clicks; taken away while held, it never will.
+  TForm* f = ParentForm();
+  tracking_ = f && (f->ButtonsDown() & ssLeft) == 0;
   pressed_ = false;
   Invalidate();
 }

@@ -15,6 +15,13 @@ bool pointerShown = true;
 namespace {
 constexpr std::size_t kMaxDirtyRects = 8;
 
+// x is c or lies within it.
+bool Within(const TControl* x, const TControl* c) {
+  for (; x; x = x->Parent())
+    if (x == c) return true;
+  return false;
+}
+
 TShiftState ButtonBit(TMouseButton b) { return b == mbLeft ? ssLeft : b == mbRight ? ssRight : ssMiddle; }
 
 unsigned ButtonMessage(TMouseButton b, bool down) {
@@ -236,9 +243,18 @@ void TForm::UpdatePointerShape() {
   Application->Backend().SetPointerShape(Screen->Cursor(n));
 }
 
+TControl* TForm::Under(int x, int y) {
+  // While a press holds the pointer, only the pressed control hears it come and go.
+  if (capture_)
+    return capture_->ClientRect().Contains(x - capture_->FormOrigin().x, y - capture_->FormOrigin().y)
+               ? capture_
+               : nullptr;
+  return Hit(x, y);
+}
+
 void TForm::PointerAt(int x, int y) {
   pointer_ = {x, y};
-  if (!capture_) SetHover(Hit(x, y));
+  SetHover(Under(x, y));
   UpdatePointerShape();
 }
 
@@ -251,23 +267,20 @@ void TForm::ReleaseCapture() {
   UpdatePointerShape();
 }
 
-void TForm::Forget(TControl* c, bool destroyed) {
+void TForm::OutOfReach(TControl* c) {
   // Hiding or disabling a parent takes its children out of reach too.
-  auto within = [c](const TControl* x) {
-    for (; x; x = x->Parent())
-      if (x == c) return true;
-    return false;
-  };
-  if (within(hover_)) hover_ = nullptr;
-  if (within(active_)) SetActiveControl(nullptr);
-  if (within(capture_)) {
-    if (destroyed) {
-      capture_ = nullptr;
-      if (Application) Application->Backend().CapturePointer(false);
-    } else {
-      // Out of reach means out of reach also for a press it still holds with another button.
-      ReleaseCapture();
-    }
+  if (Within(capture_, c)) ReleaseCapture();
+  if (Within(hover_, c)) SetHover(nullptr);  // the pointer finds what lies beneath when it next moves
+  if (Within(active_, c)) SetActiveControl(nullptr);
+}
+
+void TForm::Gone(TControl* c) {
+  // A control going away hears nothing more.
+  if (Within(hover_, c)) hover_ = nullptr;
+  if (Within(active_, c)) SetActiveControl(nullptr);
+  if (Within(capture_, c)) {
+    capture_ = nullptr;
+    if (Application) Application->Backend().CapturePointer(false);
   }
 }
 
@@ -281,7 +294,7 @@ void TForm::HandleEvent(const plat::Event& ev) {
     case EventKind::MouseMove: {
       if (Hooked({WM_MOUSEMOVE, 0, ev.x, ev.y})) return;
       pointer_ = {ev.x, ev.y};
-      if (!capture_) SetHover(Hit(ev.x, ev.y));
+      SetHover(Under(ev.x, ev.y));
       TControl* t = capture_ ? capture_ : hover_;
       UpdatePointerShape();
       if (t) {
@@ -311,15 +324,12 @@ void TForm::HandleEvent(const plat::Event& ev) {
       buttons_ &= ~ButtonBit(ev.button);
       TControl* t = capture_ ? capture_ : Hit(ev.x, ev.y);
       // The capture ends before the handler runs: a handler that waits must not hold the pointer.
-      if (capture_ && buttons_ == 0) {
-        capture_ = nullptr;
-        Application->Backend().CapturePointer(false);
-      }
+      if (capture_ && buttons_ == 0) ReleaseCapture();
       if (t) {
         TPoint p = local(t, ev.x, ev.y);
         t->MouseUp(ev.button, ev.shift | buttons_, p.x, p.y);
       }
-      if (!capture_) SetHover(Hit(pointer_.x, pointer_.y));
+      SetHover(Under(pointer_.x, pointer_.y));
       UpdatePointerShape();
       break;
     }

@@ -65,8 +65,12 @@ class TForm : public TWinControl {
   void ReleaseCapture();
   TControl* CaptureControl() const { return capture_; }
   TControl* HoverControl() const { return hover_; }
-  // Drops the references to a control (or its children) that was hidden, disabled or is going away.
-  void Forget(TControl* c, bool destroyed);
+  TShiftState ButtonsDown() const { return buttons_; }
+  // A control (or its parent) was hidden or disabled: it loses the capture, the hover and the focus,
+  // and hears of each.
+  void OutOfReach(TControl* c);
+  // A control (or its parent) is going away: the form keeps no reference to it.
+  void Gone(TControl* c);
 
   // The cursor number of the control under the pointer (the parent's where unset).
   TCursor CursorAt(TControl* c) const;
@@ -78,6 +82,9 @@ class TForm : public TWinControl {
   void Compose(const TRect& r);
   void PaintTree(TWinControl* w, TPoint origin, const TRect& clip);
   TControl* Hit(int x, int y);
+  // The control that hears the pointer at (x, y): the one under it, or, during a press, the pressed one
+  // while the pointer is over it.
+  TControl* Under(int x, int y);
   void DeliverChar(TChar ch);
   void SetHover(TControl* c);
 

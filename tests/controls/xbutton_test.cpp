@@ -604,8 +604,9 @@ TEST_F(XButtonTest, FontFollowsTheControlAndUpwardTextNeedsTrueType) {
 
 // ---- events
 
-// The State and lifecycle table walked on one button, with a platform button beside it to take the
-// focus: which look each event leaves and which events the handlers see.
+// The button's table of events (press, release, pointer in and out, capture lost, click, default state,
+// draw request) walked on one button, with a platform button beside it to take the focus: which look
+// each event leaves and which events the handlers see.
 TEST_F(XButtonTest, EventsSwitchTheLooks) {
   TXButton* b = Add("OK");
   TButton* other = Create<TButton>(form);
@@ -651,9 +652,27 @@ TEST_F(XButtonTest, EventsSwitchTheLooks) {
       {"left press", [&] { hb->Press(); }, Look::Pressed, {"down"}},
       {"capture taken away", [&] { form->ReleaseCapture(); }, Look::Hover, {}},
       {"release: no click", [&] { hb->Release(); }, Look::Hover, {"up"}},
-      {"draw request while disabled", [&] { b->SetEnabled(false); }, Look::Disabled, {}},
-      {"enabled again: the form forgot the pointer", [&] { b->SetEnabled(true); }, Look::Plain, {}},
+      {"disabled under the pointer: it leaves", [&] { b->SetEnabled(false); }, Look::Disabled, {"leave"}},
+      {"enabled again: no hover until the pointer moves", [&] { b->SetEnabled(true); }, Look::Plain, {}},
       {"pointer moves: enters again", [&] { hb->MoveToClient(51, 31); }, Look::Hover, {"enter"}},
+      {"hidden and shown under the pointer: it left",
+       [&] {
+         b->Hide();
+         b->Show();
+       },
+       Look::Plain,
+       {"leave"}},
+      {"left press, hidden and shown, released: no click",
+       [&] {
+         hb->MoveToClient(50, 30);
+         hb->Press();
+         Drain();
+         b->Hide();
+         b->Show();
+         hb->Release();
+       },
+       Look::Hover,
+       {"enter", "down", "leave", "up", "enter"}},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.event);

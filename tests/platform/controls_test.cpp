@@ -195,8 +195,10 @@ TEST_P(LayerCaptureTest, APressHoldsThePointerForThePressedControlUntilRelease) 
   GetParam().moveAway(*hb);
   hb->Release();
   Drain();
-  std::vector<std::string> want = {"a.move", "a.move captured left", "a.up"};
+  // The pressed control hears the pointer leave it at once; another hears it come only after the release.
+  std::vector<std::string> want = {"a.move"};
   if (std::string(GetParam().hoverAfter) != "a") want.push_back("a.leave");
+  want.insert(want.end(), {"a.move captured left", "a.up"});
   if (std::string(GetParam().hoverAfter) == "b") want.push_back("b.enter");
   EXPECT_EQ(log, want);
   EXPECT_EQ(clicks, GetParam().clicked ? 1 : 0);
@@ -313,6 +315,69 @@ TEST_F(LayerInputTest, FreeingAParentLeavesTheFormNoReferenceToItsChildren) {
   hb->Key('A');
   Drain();
   EXPECT_EQ(form->HoverControl(), form);
+}
+
+// A label that tells when it loses the capture, as a window control would hear it.
+class CaptureWatch : public TLabel {
+ public:
+  using TLabel::TLabel;
+  std::vector<std::string>* log = nullptr;
+  void CaptureLost() override { log->push_back("lost"); }
+};
+
+// What the pressed control and the one under the pointer hear, in order, when the press ends one way or
+// another, or the control goes out of reach under the pointer.
+TEST_F(LayerInputTest, CaptureLostAndLeaveComeAsThePlatformSendsThem) {
+  struct Case {
+    const char* name;
+    bool press;
+    std::function<void(TPanel*, TControl*)> act;
+    std::vector<std::string> heard;
+  };
+  const Case cases[] = {
+      {"released on it", true, [this](TPanel*, TControl*) { hb->Release(); }, {"lost", "up"}},
+      {"capture taken away, then released",
+       true,
+       [this](TPanel*, TControl*) {
+         form->ReleaseCapture();
+         hb->Release();
+       },
+       {"lost", "up"}},
+      {"hidden while held", true, [](TPanel*, TControl* c) { c->Hide(); }, {"lost", "leave"}},
+      {"disabled while held", true, [](TPanel*, TControl* c) { c->SetEnabled(false); }, {"lost", "leave"}},
+      {"hidden under the pointer", false, [](TPanel*, TControl* c) { c->Hide(); }, {"leave"}},
+      {"parent disabled under the pointer",
+       false,
+       [](TPanel* p, TControl*) { p->SetEnabled(false); },
+       {"leave"}},
+      {"freed under the pointer: nothing",
+       false,
+       [this](TPanel* p, TControl*) { form->FreeComponent(p); },
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPanel* panel = Add<TPanel>(form, 10, 10, 150, 100);
+    auto* w = Create<CaptureWatch>(form);
+    w->SetParent(panel);
+    w->SetBounds(10, 10, 40, 20);
+    std::vector<std::string> log;
+    w->log = &log;
+    w->OnMouseLeave = [&](TObject*) { log.push_back("leave"); };
+    w->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { log.push_back("up"); };
+    hb->MoveToClient(25, 25);
+    if (c.press) hb->Press();
+    Drain();
+    ASSERT_EQ(form->HoverControl(), w);
+    c.act(panel, w);
+    Drain();
+    EXPECT_EQ(log, c.heard);
+    EXPECT_EQ(form->CaptureControl(), nullptr);
+    if (c.press) hb->Release();
+    Drain();
+    form->FreeComponent(panel);
+    form->FreeComponent(w);
+  }
 }
 
 // A press held with another button must not go on feeding a control that was hidden or disabled since:
