@@ -3,24 +3,18 @@
 # once with the program's blocking waits and once with waits that poll: CPU over the game and over an
 # idle spell on the table afterwards, the animations' timing, how waits end, peak RSS, and the ratios.
 #   window_game.sh BUILD [IDLE_SECONDS]   (BUILD: a release build folder; idle 30 s by default)
-# The polling build is made on first use (cmake -DKOLU_BENCH_SPIN=ON adds it; the game is unchanged).
+# The polling run is the same benchmark with --poll: its waits poll, the game is unchanged.
 set -uo pipefail
 
 build=${1:?usage: $0 BUILD [IDLE_SECONDS]}
 idle=${2:-30}
-readonly SPIN_IDLE=5  # polling burns a core whatever the state; a short spell shows it
+readonly POLL_IDLE=5  # polling burns a core whatever the state; a short spell shows it
 
 bench=$build/bench/window_game_bench
-spin=$build/bench/window_game_bench_spin
 [ -x "$bench" ] || {
   echo "window_game: $bench is missing (it needs libxtst-dev; build with cmake --build $build)" >&2
   exit 2
 }
-if [ ! -x "$spin" ]; then
-  echo "window_game: building the polling variant (-DKOLU_BENCH_SPIN=ON)"
-  cmake -DKOLU_BENCH_SPIN=ON "$build" >/dev/null && cmake --build "$build" --target window_game_bench_spin >/dev/null ||
-    { echo "window_game: could not build $spin" >&2; exit 2; }
-fi
 
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/window/xvfb_common.sh"
 require_tools Xvfb xprop
@@ -28,19 +22,20 @@ start_xvfb
 
 hz=$(getconf CLK_TCK)
 
-run() {  # NAME EXECUTABLE IDLE
-  local x0 x1 rc
-  echo "==== $1"
+run() {  # NAME IDLE [OPTION...]
+  local name=$1 spell=$2 x0 x1 rc
+  shift 2
+  echo "==== $name"
   x0=$(cpu_ticks "$xvfb_pid")
-  "$2" --idle "$3" | tee "$tmp/$1.txt"
+  "$bench" --idle "$spell" "$@" | tee "$tmp/$name.txt"
   rc=${PIPESTATUS[0]}
   x1=$(cpu_ticks "$xvfb_pid")
   echo "the X server meanwhile: $((x1 - x0)) clock ticks = $(awk -v t=$((x1 - x0)) -v hz="$hz" 'BEGIN { printf "%.2f", t / hz }') s CPU"
-  [ "$rc" -eq 0 ] || { echo "window_game: $2 failed ($rc)" >&2; exit 1; }
+  [ "$rc" -eq 0 ] || { echo "window_game: $bench $* failed ($rc)" >&2; exit 1; }
   echo
 }
-run blocking "$bench" "$idle"
-run polling "$spin" "$SPIN_IDLE"
+run blocking "$idle"
+run polling "$POLL_IDLE" --poll
 
 value() { grep '^RESULT' "$tmp/$1.txt" | grep -o " $2=[^ ]*" | head -n1 | cut -d= -f2; }
 echo "==== blocking against polling waits, the same game"

@@ -2,7 +2,9 @@
 // scripted player whose mouse and keyboard are synthetic X events (XTest) sent through the X server.
 // Measures the CPU over the game and over an idle spell on the table afterwards, the timing of every
 // animation, how the waits end, and the peak RSS. Needs an X display (bench/window_game.sh starts one).
-//   window_game_bench [--idle SECONDS] [--games N] [--log]
+// With --poll the waits poll instead of blocking (a wrapper around the backend), to show what blocking
+// saves. Game figures are the sums over all N games.
+//   window_game_bench [--idle SECONDS] [--games N] [--poll] [--log]
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,12 +36,6 @@ using bench::Median;
 using bench::MonoMs;
 using bench::PeakRssMb;
 using bench::ThreadCpuMs;
-
-#ifdef KOLU_BENCH_SPIN
-constexpr const char* kWaits = "polling (KOLU_BENCH_SPIN build)";
-#else
-constexpr const char* kWaits = "blocking";
-#endif
 
 // ---- what the animations took
 
@@ -270,18 +266,18 @@ class Robot {
     player_.gamesWanted = games;
   }
 
-  // Figures.
-  double gameStartWall = 0, gameEndWall = 0, gameStartCpu = 0, gameEndCpu = 0;
+  // Figures; those of the games are sums over every game played.
+  int games = 0;  // played to the result panel
+  double gameWall = 0, gameCpu = 0;
   double idleStartWall = 0, idleEndWall = 0, idleStartCpu = 0, idleEndCpu = 0;
   double driverCpuMs = 0;      // the robot's own injections
-  double driverCpuInGame = 0;  // of which during the game
-  double gameStartDriver = 0;
+  double driverCpuInGame = 0;  // of which during the games
   std::uint64_t gamePresents = 0, gamePixels = 0;
   int drags = 0;
   bool stuck = false;
   std::string stuckAt;
 
-  bool InGame() const { return gameStartWall > 0 && gameEndWall == 0; }
+  bool InGame() const { return inGame_; }
 
   void BeforeWait() {
     if (Application->Terminated() || stuck) return;
@@ -310,15 +306,18 @@ class Robot {
       case bench::Step::Wait: return;
       case bench::Step::EnterName: return Inject(Stage::Name, now);
       case bench::Step::StartGame:
-        gameStartWall = now;
-        gameStartCpu = CpuMs();
-        gameStartDriver = driverCpuMs;
+        inGame_ = true;
+        startWall_ = now;
+        startCpu_ = CpuMs();
+        startDriver_ = driverCpuMs;
         return Inject(Stage::Start, now);
       case bench::Step::Drag: ++drags; return Inject(Stage::DragPress, now);
       case bench::Step::CloseResult:
-        gameEndWall = now;
-        gameEndCpu = CpuMs();
-        driverCpuInGame = driverCpuMs - gameStartDriver;
+        inGame_ = false;
+        ++games;
+        gameWall += now - startWall_;
+        gameCpu += CpuMs() - startCpu_;
+        driverCpuInGame += driverCpuMs - startDriver_;
         return Inject(Stage::Ok, now);
       case bench::Step::Quit:
         if (idleSeconds_ > 0 && idleStartWall == 0) {
@@ -430,6 +429,8 @@ class Robot {
   bench::Player player_;
   double idleSeconds_;
   bench::Move m_;
+  bool inGame_ = false;
+  double startWall_ = 0, startCpu_ = 0, startDriver_ = 0;  // of the game in play
   Stage stage_ = Stage::None;
   double stageSince_ = 0;
   TPoint last_{};
@@ -446,9 +447,10 @@ const char* Verdict(bool ok) { return ok ? "PASS" : "FAIL"; }
 int main(int argc, char** argv) {
   double idleSeconds = 30;
   int games = 1;
-  bool log = false;
+  bool log = false, poll = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--log") == 0) log = true;
+    if (std::strcmp(argv[i], "--poll") == 0) poll = true;
     if (i + 1 >= argc) continue;
     if (std::strcmp(argv[i], "--idle") == 0)
       idleSeconds = std::atof(argv[++i]);
@@ -465,7 +467,9 @@ int main(int argc, char** argv) {
   TForm1::settingsFolder = folder;  // the defaults: easy opponent, 48 cards
 
   const double wall0 = MonoMs(), cpu0 = CpuMs();
-  auto owned = std::make_unique<bench::ObservedBackend>(plat::CreateSdlBackend());
+  std::unique_ptr<plat::Backend> sdl = plat::CreateSdlBackend();
+  if (poll) sdl = std::make_unique<bench::PollingBackend>(std::move(sdl));
+  auto owned = std::make_unique<bench::ObservedBackend>(std::move(sdl));
   bench::ObservedBackend* backend = owned.get();
   Timing timing;
   timing.log = log;
@@ -502,21 +506,24 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(folder);
     const double wall1 = MonoMs(), cpu1 = CpuMs();
 
-    if (robot.stuck || robot.gameEndWall == 0) {
+    if (robot.stuck || robot.games < games) {
       std::fprintf(stderr, "window_game_bench: the game did not run to its end (stuck %s)\n",
                    robot.stuck ? robot.stuckAt.c_str() : "nowhere");
       return 1;
     }
 
     bench::PrintMachine();
-    std::printf("window: SDL on $DISPLAY=%s, waits: %s; easy opponent, 48 cards, %d drags of the player\n",
-                std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "", kWaits, robot.drags);
+    std::printf(
+        "window: SDL on $DISPLAY=%s, waits: %s; easy opponent, 48 cards, %d game(s), %d drags of the "
+        "player\n",
+        std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "", poll ? "polling" : "blocking", robot.games,
+        robot.drags);
 
-    const double gWall = robot.gameEndWall - robot.gameStartWall;
-    const double gCpu = robot.gameEndCpu - robot.gameStartCpu;
+    const double gWall = robot.gameWall;
+    const double gCpu = robot.gameCpu;
     const double gProgram = gCpu - robot.driverCpuInGame;
     const double gRatio = gProgram / gWall;
-    std::printf("\nwhole game, Start to the result panel: %.2f s wall\n", gWall / 1e3);
+    std::printf("\n%d whole game(s), Start to the result panel: %.2f s wall\n", robot.games, gWall / 1e3);
     std::printf("  CPU user+sys %.1f ms, of which the player's injections %.2f ms; the program %.1f ms\n",
                 gCpu, robot.driverCpuInGame, gProgram);
     std::printf("  program CPU / wall = %.5f   goal <= 0.01: %s\n", gRatio, Verdict(gRatio <= 0.01));

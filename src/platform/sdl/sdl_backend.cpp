@@ -230,13 +230,6 @@ bool SdlBackend::WaitEventUntil(std::uint64_t deadlineMs) {
 
 bool SdlBackend::WaitUntilNs(bool forever, std::int64_t deadline) {
   Pump();
-#ifdef KOLU_BENCH_SPIN
-  // A benchmark's build only: the wait polls instead of blocking, to show what blocking saves.
-  while (queue_.empty()) {
-    if (!forever && MonoNs() >= deadline) return false;
-    Pump();
-  }
-#else
   while (queue_.empty()) {
     std::int64_t left = -1;
     if (!forever) {
@@ -271,7 +264,6 @@ bool SdlBackend::WaitUntilNs(bool forever, std::int64_t deadline) {
       Pump();
     }
   }
-#endif
   return true;
 }
 
