@@ -25,7 +25,8 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKOLU_TESTS=$([ "$mode" = test ] && echo ON || echo OFF) >/dev/null
+on=$([ "$mode" = test ] && echo ON || echo OFF)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKOLU_TESTS="$on" -DKOLU_BENCH="$on" >/dev/null
 cmake --build build -j"$jobs"
 
 if [ "$mode" = play ]; then
