@@ -4,6 +4,8 @@
 #pragma once
 
 #include "game/cards.h"
+#include "platform/headless/headless_backend.h"
+#include "support/card_drag.h"
 #include "unit1.h"
 
 namespace bench {
@@ -57,7 +59,7 @@ class Player {
   }
 
  private:
-  // The first open card onto its row; the card lifts by (3, -3) when pressed, then follows the pointer.
+  // The first open card onto its row.
   void Aim(Move& m) {
     for (int k = 0; k < 6; ++k) {
       TImage* card = f_->im6[std::size_t(k)];
@@ -68,7 +70,8 @@ class Player {
       const bool miss = missOnce && !missed_;
       // Beside the rows: the middle of the table, between the two columns of rows.
       const TPoint to = miss ? TPoint{185, f_->ak[1]} : TPoint{25, f_->ak[std::size_t(row)]};
-      m.target = {m.grip.x + to.x - (card->Left() + 3), m.grip.y + to.y - (card->Top() - 3)};
+      const TPoint by = DragOffset(card, to);
+      m.target = {m.grip.x + by.x, m.grip.y + by.y};
       m.miss = miss;
       m.slot = k;
       m.to = to;
@@ -80,5 +83,26 @@ class Player {
   TForm1* f_;
   bool missed_ = false;
 };
+
+// A move carried out as queued headless input.
+inline void Carry(plat::HeadlessBackend& b, const bench::Move& m) {
+  switch (m.step) {
+    case bench::Step::Wait: break;
+    case bench::Step::EnterName:
+      b.Type("TESTER");
+      b.Key(VK_RETURN);
+      break;
+    case bench::Step::StartGame:
+    case bench::Step::CloseResult: b.ClickClient(m.grip.x, m.grip.y); break;
+    case bench::Step::Drag:
+      b.MoveToClient(m.grip.x, m.grip.y);
+      b.Press();
+      b.MoveToClient((m.grip.x + m.target.x) / 2, (m.grip.y + m.target.y) / 2);
+      b.MoveToClient(m.target.x, m.target.y);
+      b.Release();
+      break;
+    case bench::Step::Quit: b.CloseWindow(); break;
+  }
+}
 
 }  // namespace bench

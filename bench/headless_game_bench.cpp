@@ -32,26 +32,6 @@ struct Run {
   int moves = 0;
 };
 
-void Carry(plat::HeadlessBackend& b, const bench::Move& m) {
-  switch (m.step) {
-    case bench::Step::Wait: break;
-    case bench::Step::EnterName:
-      b.Type("TESTER");
-      b.Key(VK_RETURN);
-      break;
-    case bench::Step::StartGame:
-    case bench::Step::CloseResult: b.ClickClient(m.grip.x, m.grip.y); break;
-    case bench::Step::Drag:
-      b.MoveToClient(m.grip.x, m.grip.y);
-      b.Press();
-      b.MoveToClient((m.grip.x + m.target.x) / 2, (m.grip.y + m.target.y) / 2);
-      b.MoveToClient(m.target.x, m.target.y);
-      b.Release();
-      break;
-    case bench::Step::Quit: b.CloseWindow(); break;
-  }
-}
-
 Run Program(int games, bool frames) {
   Run run;
   const auto t0 = Clock::now();
@@ -69,7 +49,7 @@ Run Program(int games, bool frames) {
     if (m.step == bench::Step::StartGame) gameStart = Clock::now();
     if (m.step == bench::Step::CloseResult) run.games.push_back(Ms(Clock::now() - gameStart));
     if (m.step == bench::Step::Drag) ++run.moves;
-    Carry(b, m);
+    bench::Carry(b, m);
   };
   Application->Run();
   const bool stalled = hb->Stalled();

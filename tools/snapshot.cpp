@@ -22,6 +22,7 @@
 
 #include "game/cards.h"
 #include "platform/headless/headless_backend.h"
+#include "support/card_drag.h"
 #include "unit1.h"
 
 namespace {
@@ -47,7 +48,7 @@ void PlayFirstCard(plat::HeadlessBackend& b) {
     if (!card->Visible()) continue;
     int row = TagCode(card->Tag())[0] - '1';
     TPoint grip{card->Left() + 20, card->Top() + 40};
-    int dx = 25 - (card->Left() + 3), dy = Form1->ak[std::size_t(row)] - (card->Top() - 3);
+    const auto [dx, dy] = DragOffset(card, {25, Form1->ak[std::size_t(row)]});
     b.MoveToClient(grip.x, grip.y, 200);
     b.Press();
     b.MoveToClient(grip.x + dx, grip.y + dy, 100);

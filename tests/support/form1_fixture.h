@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/headless/headless_backend.h"
+#include "support/headless.h"
 #include "support/temp_folder.h"
 #include "unit1.h"
 
@@ -38,14 +39,7 @@ class Form1Test : public ::testing::Test {
 
   // Shows the window as the message loop does: centring, fade-in, placements, the 600 ms.
   void ShowWindow() { f->Show(); }
-  // Pumps until the scripted input has been delivered and handled.
-  void Drain() {
-    while (!Application->Terminated()) {
-      Application->ProcessMessages();
-      if (!hb->Pending()) break;
-      Application->WaitMessage();
-    }
-  }
+  void Drain() { DrainInput(*hb); }
   // Through the intro and the name entry to the table between games.
   void ToTable(const std::string& name = "TESTER") {
     ShowWindow();

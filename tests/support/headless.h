@@ -9,6 +9,16 @@
 #include "platform/forms.h"
 #include "platform/headless/headless_backend.h"
 
+// Pumps until the scripted input has been delivered and handled. Waits only while more is to come: a
+// wait with nothing scripted and no timer would make the headless backend take the player for gone.
+inline void DrainInput(plat::HeadlessBackend& hb) {
+  for (;;) {
+    Application->ProcessMessages();
+    if (!hb.Pending() || Application->Terminated()) break;
+    Application->WaitMessage();
+  }
+}
+
 class HeadlessTest : public ::testing::Test {
  protected:
   explicit HeadlessTest(std::uint64_t startMs = 1000) : startMs_(startMs) {}
@@ -20,15 +30,7 @@ class HeadlessTest : public ::testing::Test {
   }
   void TearDown() override { DoneApplication(); }
 
-  // Pumps until the scripted input has been delivered and handled.
-  // Waits only while more is to come: a wait with nothing scripted and no timer makes the user leave.
-  void Drain() {
-    for (;;) {
-      Application->ProcessMessages();
-      if (!hb->Pending() || Application->Terminated()) break;
-      Application->WaitMessage();
-    }
-  }
+  void Drain() { DrainInput(*hb); }
 
   plat::HeadlessBackend* hb = nullptr;
 

@@ -9,6 +9,7 @@
 #include "game/cards.h"
 #include "game/numbers.h"
 #include "platform/headless/headless_backend.h"
+#include "support/card_drag.h"
 #include "unit1.h"
 
 struct PlayerRobot {
@@ -100,8 +101,7 @@ struct PlayerRobot {
     TImage* card = f->im6[std::size_t(slot)];
     int row = TagCode(card->Tag())[0] - '1';
     TPoint grip{card->Left() + 20, card->Top() + 30};
-    // The card lifts by (3, -3) when pressed and then follows the pointer.
-    int dx = 25 - (card->Left() + 3), dy = f->ak[std::size_t(row)] - (card->Top() - 3);
+    const auto [dx, dy] = DragOffset(card, {25, f->ak[std::size_t(row)]});
     b.MoveToClient(grip.x, grip.y);
     b.Press();
     b.MoveToClient(grip.x + dx / 2, grip.y + dy / 2, 5);

@@ -28,15 +28,6 @@ class ShellTest : public Form1Test {
     hb = nullptr;
   }
 
-  // Delivers the scripted input and stops there: between games no timer runs, and a wait with nothing
-  // left to come would make the headless backend close the window.
-  void Drain() {
-    while (hb->Pending() && !Application->Terminated()) {
-      Application->WaitMessage();
-      Application->ProcessMessages();
-    }
-  }
-
   std::string File() const { return dir + "/kluini.mrk"; }
   void Write(const std::string& text) const { std::ofstream(File(), std::ios::binary) << text; }
   std::string Read() const {

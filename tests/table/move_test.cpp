@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "game/cards.h"
+#include "support/card_drag.h"
 #include "support/form1_fixture.h"
 
 namespace {
@@ -94,7 +95,8 @@ TEST_F(MoveTest, DropCountsOnlyInTheColumnOverTheRowOfItsSuit) {
   for (const Case& c : cases) {
     int sumBefore = f->prs[std::size_t(row)];
     TImage* card = f->im6[std::size_t(slot)];
-    DragBy(slot, c.left - (card->Left() + 3), c.top - (card->Top() - 3));
+    const TPoint by = DragOffset(card, {c.left, c.top});
+    DragBy(slot, by.x, by.y);
     Drain();
     SCOPED_TRACE(std::to_string(c.left) + "," + std::to_string(c.top));
     EXPECT_EQ(f->prs[std::size_t(row)] != sumBefore, c.laid);
@@ -114,7 +116,8 @@ TEST_F(MoveTest, CardOfAnotherSuitSlidesBackFromAnyRow) {
   const int wrong = (RowOf(slot) + 1) % 4;
   TImage* card = f->im6[std::size_t(slot)];
   int sum = f->prs[std::size_t(wrong)];
-  DragBy(slot, 25 - (card->Left() + 3), f->ak[std::size_t(wrong)] - (card->Top() - 3));
+  const TPoint by = DragOffset(card, {25, f->ak[std::size_t(wrong)]});
+  DragBy(slot, by.x, by.y);
   Drain();
   EXPECT_EQ(f->prs[std::size_t(wrong)], sum);
   EXPECT_EQ(card->Left(), f->stelle + 67 * slot);
