@@ -472,8 +472,8 @@ TEST(Cards, CourtCornersReadTheGermanLetters) {
 }
 
 // Every picture at 200 % with its name below, keyed ones with their key left out and translucent
-// ones blended, as the window shows them; written as contact_sheet.png into KOLU_ARTEFACTS, or the
-// working folder, for looking the artwork over.
+// ones blended, as the window shows them; written as artefacts/contact_sheet.png in the build folder,
+// for looking the artwork over.
 TEST(ContactSheet, ShowsEveryPictureTwiceAsLargeAndIsWritten) {
   constexpr int kScale = 2, kGap = 10, kLabel = 16, kWidth = 1400;
   constexpr std::uint32_t kGround = 0xFFB8B8B0;
@@ -528,8 +528,7 @@ TEST(ContactSheet, ShowsEveryPictureTwiceAsLargeAndIsWritten) {
     EXPECT_EQ(sheet.PixelAt(c.x, c.y), Get(c.entry->name).At(0, 0)) << c.entry->name;
   }
 
-  const char* folder = std::getenv("KOLU_ARTEFACTS");
-  const std::filesystem::path dir = folder && *folder ? folder : ".";
+  const std::filesystem::path dir = KOLU_ARTEFACTS;
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   const std::string path = (dir / "contact_sheet.png").string();
