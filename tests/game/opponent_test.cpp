@@ -130,6 +130,17 @@ TEST(ChooseCard, TheFirstBonusInSuitThenSlotOrderElseTheHighestCard) {
        5,
        0,
        22},
+      // Every suit earns its prime, the slots in the reverse order of the suits: the lowest suit wins.
+      {"suits 4, 3, 2, 1 in slots 0 to 3: suit 1",
+       {"42", "32", "22", "12", "", ""},
+       {1, 1, 1, 1},
+       true,
+       9,
+       3,
+       0,
+       50},
+      {"suits 4, 3, 2: suit 2", {"42", "32", "22", "19", "", ""}, {1, 1, 1, 1}, true, 9, 2, 1, 50},
+      {"suits 4, 3: suit 3", {"42", "32", "25", "19", "", ""}, {1, 1, 1, 1}, true, 9, 1, 2, 50},
       {"the first bonus slot of a suit",
        {"25", "33", "14", "47", "12", "38"},
        {1, 1, 1, 1},
@@ -257,8 +268,10 @@ TEST_F(OpponentTest, PlaysItsChoiceOutWithTheBonusAndCrossesTheExhaustedSlot) {
 
 TEST_F(OpponentTest, EasyOpponentSearchesForABonusInAboutOneMoveOfFive) {
   // The search takes the prime 12 in slot 1, the highest card is the ten in slot 0.
+  // Enough moves that one in five (400 expected, sd 18) cannot be taken for one in four (500).
   int searched = 0, highest = 0;
-  const int trials = 60;
+  const int trials = 2000;
+  hb->SetKeepFrames(false);  // only the choice counts here
   for (int k = 0; k < trials; ++k) {
     hb->SetSeedSalt(std::uint64_t(k) * 7919);
     f->belegen();  // seeds the generator as every game start does
@@ -270,8 +283,8 @@ TEST_F(OpponentTest, EasyOpponentSearchesForABonusInAboutOneMoveOfFive) {
     if (slot == 0) ++highest;
   }
   EXPECT_EQ(searched + highest, trials);
-  EXPECT_GE(searched, 4);
-  EXPECT_LE(searched, 22);
+  EXPECT_GE(searched, 350);
+  EXPECT_LE(searched, 450);
 }
 
 TEST_F(OpponentTest, StrongOpponentAlwaysSearches) {
@@ -291,19 +304,39 @@ TEST_F(OpponentTest, PlaysTheMoveOutAndRefillsTheSlot) {
   Prepare({"13", "25", "37", "48", "19", "33"}, {1, 1, 1, 1}, true);
   f->welche = 1;
   f->wieviel = 20;
-  bool sawDisabled = false, sawEnabled = false, sawAtRow = false;
-  hb->Robot = [&](plat::HeadlessBackend&) {
+  // The turn comes to the computer after the player's move: its name is framed, and it starts 611 ms
+  // later.
+  f->beginner = true;
+  f->Button1->SetEnabled(false);
+  bool sawDisabled = false, sawEnabled = false, sawAtRow = false, framedWhileFlying = false;
+  std::uint64_t framed = 0, moved = 0, booked = 0, hinted = 0;
+  hb->Robot = [&](plat::HeadlessBackend& b) {
     (f->Button1->Enabled() ? sawEnabled : sawDisabled) = true;
     TImage* card = f->im6[4];
+    if (!framed && f->lt->Visible() &&
+        f->lt->BoundsRect() == Bounds(f->Label6->Left() - 1, f->Label6->Top() - 1, f->Label6->Width() + 2,
+                                      f->Label6->Height() + 2))
+      framed = b.Now();
+    if (!moved && card->Left() != 17 + 67 * 4) moved = b.Now();
     if (card->Left() == f->rechts && card->Top() == f->ak[0]) sawAtRow = true;
+    if (f->Timer3->Interval() != 0 && f->lt->Visible()) framedWhileFlying = true;
+    // The value is booked; the hint follows 222 ms later.
+    if (!booked && f->GC->Caption() == "13") booked = b.Now();
+    if (!hinted && !f->lb[4]->Hint().empty()) hinted = b.Now();
   };
-  f->testen();
+  f->wechsel();
   hb->Robot = nullptr;
   ASSERT_FALSE(Application->Terminated());
 
   EXPECT_TRUE(sawDisabled);
   EXPECT_FALSE(sawEnabled);
   EXPECT_TRUE(sawAtRow);
+  ASSERT_GT(framed, 0u);
+  EXPECT_EQ(moved - framed, 611u);
+  EXPECT_FALSE(framedWhileFlying) << "the frame goes once the card is laid";
+  ASSERT_GT(booked, 0u);
+  EXPECT_EQ(hinted - booked, 222u);
+  EXPECT_EQ(f->lb[4]->Hint(), "2 x 5 = 10");
   // "19" went to row 0; the deck's next card "2C" (queen, 3) dropped into slot 4.
   EXPECT_EQ(f->prc[0], 10);
   EXPECT_EQ(f->rh[4].i, 3);
