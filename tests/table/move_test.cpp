@@ -142,7 +142,7 @@ TEST_F(MoveTest, SlideBackTakesStepsByDistance) {
   }
 }
 
-TEST_F(MoveTest, OtherButtonsNeitherLiftNorDrop) {
+TEST_F(MoveTest, OtherButtonsAndEnterNeitherLiftNorDrop) {
   DealForPlayer();
   TImage* card = f->im6[4];
   hb->MoveToClient(card->Left() + 20, card->Top() + 40);
@@ -155,6 +155,20 @@ TEST_F(MoveTest, OtherButtonsNeitherLiftNorDrop) {
   DragBy(4, 40, 40, mbRight);
   Drain();
   EXPECT_FALSE(f->isdown);
+  EXPECT_EQ(card->Left(), f->stelle + 67 * 4);
+  EXPECT_TRUE(hb->PointerVisible());
+  // Nor does Enter, which would otherwise stop the game under the held card.
+  hb->MoveToClient(card->Left() + 20, card->Top() + 40);
+  hb->Press();
+  hb->MoveToClient(card->Left() + 60, card->Top() + 80, 5);
+  hb->Key(VK_RETURN, 0, 5);
+  Drain();
+  EXPECT_TRUE(f->isdown);
+  EXPECT_EQ(f->Button1->Caption(), "Stopp");
+  EXPECT_TRUE(card->Visible());
+  hb->Release(mbLeft, 5);
+  Drain();
+  EXPECT_FALSE(f->lauf);
   EXPECT_EQ(card->Left(), f->stelle + 67 * 4);
   EXPECT_TRUE(hb->PointerVisible());
 }
