@@ -47,6 +47,7 @@ class WholeGame : public Form1Test, public ::testing::WithParamInterface<Options
     EXPECT_EQ(w->wvLabel->Caption(),
               std::to_string(w->grenze) + " Karten von " + std::to_string(w->grenze) + " aufgedeckt");
     EXPECT_EQ(w->wvLabel->Font().Color(), RGB(0, 128, 0));
+    EXPECT_EQ(robot.greenAt, w->grenze) << "green from the move that reveals the deck's last card";
     for (TImage* cross : w->im) EXPECT_TRUE(cross->Visible());
     for (TImage* card : w->im6) EXPECT_FALSE(card->Visible());
     // Every deck card was laid exactly once: both sides' rows of a suit hold the whole suit.

@@ -24,6 +24,7 @@ struct PlayerRobot {
   int playerMoves = 0, computerMoves = 0;
   int playerBonus = 0, computerBonus = 0;
   bool lastMoveByPlayer = false;
+  int greenAt = 0;  // the count of revealed cards at which the counter was first seen green
   std::array<int, 4> seenPrs{}, seenPrc{};
   std::string outcome;                    // the verdict text of the last finished game
   std::function<void(TForm1*)> onResult;  // looks at the finished game before OK
@@ -59,7 +60,7 @@ struct PlayerRobot {
   void StartGame() {
     seenPrs.fill(1);
     seenPrc.fill(1);
-    playerMoves = computerMoves = playerBonus = computerBonus = 0;
+    playerMoves = computerMoves = playerBonus = computerBonus = greenAt = 0;
     waitingForDeal = true;
   }
   bool waitingForDeal = false;  // the last game's sums stand until the new deal
@@ -73,6 +74,7 @@ struct PlayerRobot {
         if (f->prs[std::size_t(i)] != 1 || f->prc[std::size_t(i)] != 1) return;
       waitingForDeal = false;
     }
+    if (!greenAt && f->wvLabel->Font().Color() == RGB(0, 128, 0)) greenAt = f->wieviel;
     for (int i = 0; i < 4; ++i) {
       if (f->prs[std::size_t(i)] != seenPrs[std::size_t(i)] && f->prs[std::size_t(i)] > 1) {
         seenPrs[std::size_t(i)] = f->prs[std::size_t(i)];
