@@ -582,24 +582,28 @@ TEST_F(XButtonTest, FontFollowsTheControlAndUpwardTextNeedsTrueType) {
 
   plat::FontSpec other;
   other.name = "Nimbus Sans Narrow";
-  if (plat::TextEngine::Get().TrueType(other)) GTEST_SKIP() << "no face other than TrueType here";
-  b->Font().SetName(other.name);
-  TFont arial;
-  arial.Assign(b->Font());
-  arial.SetName("Arial");
-  TBitmap got, want;
-  Grab(b, got);
-  want.Assign(bare);
-  Write(want, arial, "Kolu", Centre(arial, "Kolu", 25, 75, true), clBlack, true);
-  EXPECT_EQ(Differ(got, want), "");
-  EXPECT_NE(AgainstBare(b, bare, "Kolu", Centre(b->Font(), "Kolu", 25, 75, true), true), "");
+  const bool onlyTrueType = plat::TextEngine::Get().TrueType(other);
+  if (!onlyTrueType) {
+    b->Font().SetName(other.name);
+    TFont arial;
+    arial.Assign(b->Font());
+    arial.SetName("Arial");
+    TBitmap got, want;
+    Grab(b, got);
+    want.Assign(bare);
+    Write(want, arial, "Kolu", Centre(arial, "Kolu", 25, 75, true), clBlack, true);
+    EXPECT_EQ(Differ(got, want), "");
+    EXPECT_NE(AgainstBare(b, bare, "Kolu", Centre(b->Font(), "Kolu", 25, 75, true), true), "");
+  }
 
+  // Checked with either face: the skip below covers only the upward text.
   b->SetCaption("");
   b->SetKind(xbtnHorizontal);
   Grab(b, bare);
   b->SetCaption("Kolu");
   Application->ProcessMessages();
   EXPECT_EQ(AgainstBare(b, bare, "Kolu", Centre(b->Font(), "Kolu", 75, 25, false)), "");
+  if (onlyTrueType) GTEST_SKIP() << "no face other than TrueType here: upward text in Arial unchecked";
 }
 
 // ---- events
