@@ -27,7 +27,7 @@ run() {  # NAME IDLE [OPTION...]
   shift 2
   echo "==== $name"
   x0=$(cpu_ticks "$xvfb_pid")
-  "$bench" --idle "$spell" "$@" | tee "$tmp/$name.txt"
+  "$bench" --idle "$spell" --xserver "$xvfb_pid" "$@" | tee "$tmp/$name.txt"
   rc=${PIPESTATUS[0]}
   x1=$(cpu_ticks "$xvfb_pid")
   echo "the X server meanwhile: $((x1 - x0)) clock ticks = $(awk -v t=$((x1 - x0)) -v hz="$hz" 'BEGIN { printf "%.2f", t / hz }') s CPU"

@@ -3,8 +3,9 @@
 // Measures the CPU over the game and over an idle spell on the table afterwards, the timing of every
 // animation, how the waits end, and the peak RSS. Needs an X display (bench/window_game.sh starts one).
 // With --poll the waits poll instead of blocking (a wrapper around the backend), to show what blocking
-// saves. Game figures are the sums over all N games.
-//   window_game_bench [--idle SECONDS] [--games N] [--poll] [--log]
+// saves. Game figures are the sums over all N games. With --xserver PID the X server's CPU over the
+// same spans is given beside the program's.
+//   window_game_bench [--idle SECONDS] [--games N] [--poll] [--xserver PID] [--log]
 #include <unistd.h>
 
 #include <algorithm>
@@ -261,15 +262,16 @@ class Watcher {
 
 class Robot {
  public:
-  Robot(TForm1* f, bench::XInput& x, Watcher& w, int games, double idleSeconds)
-      : f_(f), x_(x), watch_(w), player_(f), idleSeconds_(idleSeconds) {
+  Robot(TForm1* f, bench::XInput& x, Watcher& w, int games, double idleSeconds, int xserver)
+      : f_(f), x_(x), watch_(w), player_(f), idleSeconds_(idleSeconds), xserver_(xserver) {
     player_.gamesWanted = games;
   }
 
   // Figures; those of the games are sums over every game played.
   int games = 0;  // played to the result panel
-  double gameWall = 0, gameCpu = 0;
+  double gameWall = 0, gameCpu = 0, gameServerCpu = 0;
   double idleStartWall = 0, idleEndWall = 0, idleStartCpu = 0, idleEndCpu = 0;
+  double idleStartServer = 0, idleEndServer = 0;
   double driverCpuMs = 0;      // the robot's own injections
   double driverCpuInGame = 0;  // of which during the games
   std::uint64_t gamePresents = 0, gamePixels = 0;
@@ -300,6 +302,7 @@ class Robot {
       if (now - idleStartWall < idleSeconds_ * 1e3) return;
       idleEndWall = now;
       idleEndCpu = CpuMs();
+      idleEndServer = bench::ProcessCpuMs(xserver_);
     }
     m_ = player_.Next();
     switch (m_.step) {
@@ -310,6 +313,7 @@ class Robot {
         startWall_ = now;
         startCpu_ = CpuMs();
         startDriver_ = driverCpuMs;
+        startServer_ = bench::ProcessCpuMs(xserver_);
         return Inject(Stage::Start, now);
       case bench::Step::Drag: ++drags; return Inject(Stage::DragPress, now);
       case bench::Step::CloseResult:
@@ -318,6 +322,7 @@ class Robot {
         gameWall += now - startWall_;
         gameCpu += CpuMs() - startCpu_;
         driverCpuInGame += driverCpuMs - startDriver_;
+        gameServerCpu += bench::ProcessCpuMs(xserver_) - startServer_;
         return Inject(Stage::Ok, now);
       case bench::Step::Quit:
         if (idleSeconds_ > 0 && idleStartWall == 0) {
@@ -331,6 +336,7 @@ class Robot {
           });
           idleStartWall = now;
           idleStartCpu = CpuMs();
+          idleStartServer = bench::ProcessCpuMs(xserver_);
           return;
         }
         return Inject(Stage::Quit, now);
@@ -428,9 +434,10 @@ class Robot {
   Watcher& watch_;
   bench::Player player_;
   double idleSeconds_;
+  int xserver_;  // its pid, or 0
   bench::Move m_;
   bool inGame_ = false;
-  double startWall_ = 0, startCpu_ = 0, startDriver_ = 0;  // of the game in play
+  double startWall_ = 0, startCpu_ = 0, startDriver_ = 0, startServer_ = 0;  // of the game in play
   Stage stage_ = Stage::None;
   double stageSince_ = 0;
   TPoint last_{};
@@ -446,7 +453,7 @@ const char* Verdict(bool ok) { return ok ? "PASS" : "FAIL"; }
 
 int main(int argc, char** argv) {
   double idleSeconds = 30;
-  int games = 1;
+  int games = 1, xserver = 0;
   bool log = false, poll = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--log") == 0) log = true;
@@ -456,6 +463,8 @@ int main(int argc, char** argv) {
       idleSeconds = std::atof(argv[++i]);
     else if (std::strcmp(argv[i], "--games") == 0)
       games = std::max(1, std::atoi(argv[++i]));
+    else if (std::strcmp(argv[i], "--xserver") == 0)
+      xserver = std::atoi(argv[++i]);
   }
   bench::XInput x;
   if (!x.Ok()) {
@@ -481,7 +490,7 @@ int main(int argc, char** argv) {
     Form1 = Application->CreateForm<TForm1>();
     Form1->SetCaption("KOLU\u00a0 ");
     Watcher watch(Form1, timing);
-    Robot robot(Form1, x, watch, games, idleSeconds);
+    Robot robot(Form1, x, watch, games, idleSeconds, xserver);
     backend->BeforeWait = [&] {
       ++waits;
       robot.BeforeWait();
@@ -530,7 +539,11 @@ int main(int argc, char** argv) {
     std::printf("  %llu presents, %.1f Mpixels presented (%.0f pixels a present)\n",
                 static_cast<unsigned long long>(robot.gamePresents), double(robot.gamePixels) / 1e6,
                 robot.gamePresents ? double(robot.gamePixels) / double(robot.gamePresents) : 0.0);
-    std::printf("RESULT game_wall_ms=%.1f game_cpu_ms=%.2f game_ratio=%.6f\n", gWall, gProgram, gRatio);
+    if (xserver)
+      std::printf("  the X server meanwhile: CPU %.0f ms = %.5f of wall\n", robot.gameServerCpu,
+                  robot.gameServerCpu / gWall);
+    std::printf("RESULT game_wall_ms=%.1f game_cpu_ms=%.2f game_ratio=%.6f game_server_ms=%.0f\n", gWall,
+                gProgram, gRatio, robot.gameServerCpu);
 
     if (robot.idleEndWall > 0) {
       const double iWall = robot.idleEndWall - robot.idleStartWall;
@@ -538,7 +551,11 @@ int main(int argc, char** argv) {
       const double iRatio = iCpu / iWall;
       std::printf("\nidle on the table between games: %.1f s wall, CPU %.2f ms = %.6f   goal <= 0.001: %s\n",
                   iWall / 1e3, iCpu, iRatio, Verdict(iRatio <= 0.001));
-      std::printf("RESULT idle_wall_ms=%.1f idle_cpu_ms=%.3f idle_ratio=%.7f\n", iWall, iCpu, iRatio);
+      const double iServer = robot.idleEndServer - robot.idleStartServer;
+      if (xserver)
+        std::printf("  the X server meanwhile: CPU %.0f ms = %.6f of wall\n", iServer, iServer / iWall);
+      std::printf("RESULT idle_wall_ms=%.1f idle_cpu_ms=%.3f idle_ratio=%.7f idle_server_ms=%.0f\n", iWall,
+                  iCpu, iRatio, iServer);
     }
 
     std::printf("\nwhole run, start to exit: %.2f s wall, CPU %.1f ms (the player's injections %.2f ms)\n",
