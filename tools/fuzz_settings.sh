@@ -15,7 +15,7 @@ trap 'rm -rf "$work"' EXIT
 cp tests/fuzz/corpus/* "$work"/
 mkdir -p build-fuzz/crashes
 echo "fuzzing the settings file for ${seconds} s in ${jobs} process(es)"
-args=(-max_total_time="$seconds" -max_len=65536 -timeout=10 -print_final_stats=1 -dict=tests/fuzz/settings.dict
+args=(-max_total_time="$seconds" -max_len=131072 -timeout=10 -print_final_stats=1 -dict=tests/fuzz/settings.dict
   -artifact_prefix=build-fuzz/crashes/)
 if [ "$jobs" -gt 1 ]; then
   args+=(-fork="$jobs" -ignore_crashes=0)

@@ -2,7 +2,9 @@
 // lines of keys that were written and keeps everything else byte for byte.
 #include "inifiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <ctime>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -90,17 +93,52 @@ bool WriteAll(int fd, const std::string& data) {
   return true;
 }
 
-// Readable only if it is a regular file: a FIFO in its place must not block us.
-bool ReadWholeFile(const std::string& path, std::string& out) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
+// Follows the links at `path` as the kernel would in a shared folder: only links of our own or of root's,
+// so that a link planted by another user cannot point us at a file of theirs (or of root's). False for a
+// link we must not follow, one that cannot be read, or a loop; else `target` is the name at the end,
+// which need not exist. A relative link is taken from the link's own folder.
+bool FollowLinks(const std::string& path, std::string& target) {
+  target = path;
+  struct stat st {};
+  for (int hops = 0; ::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode); ++hops) {
+    if (hops == 40 || (st.st_uid != ::geteuid() && st.st_uid != 0)) return false;
+    char to[PATH_MAX];
+    const ssize_t n = ::readlink(target.c_str(), to, sizeof to);
+    if (n <= 0 || std::size_t(n) == sizeof to) return false;
+    const std::string named(to, std::size_t(n));
+    const std::size_t slash = target.rfind('/');
+    target = named[0] == '/' || slash == std::string::npos ? named : target.substr(0, slash + 1) + named;
+  }
+  return true;
+}
+
+// A settings file is short 8-bit text: UTF-16 or UTF-32 (either has a zero byte, or a byte-order mark)
+// and anything binary is not one.
+bool LooksLikeText(const std::string& text) {
+  if (text.compare(0, 2, "\xFF\xFE") == 0 || text.compare(0, 2, "\xFE\xFF") == 0) return false;
+  return text.find('\0') == std::string::npos;
+}
+
+enum class ReadResult { Read, Missing, Unusable };
+
+// Reads at most one byte more than a settings file may hold, so that neither the memory nor the time
+// depends on what lies there. Only a regular file is read: a FIFO in its place must not block us.
+ReadResult ReadSettingsText(const std::string& path, std::string& out) {
+  out.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+  if (fd < 0) {
+    // Not there, or not a file to read: a folder, say, which the commit refuses on its own.
+    struct stat st {};
+    const bool file = ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return file || errno == ELOOP ? ReadResult::Unusable : ReadResult::Missing;
+  }
   struct stat st {};
   bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  const bool regular = ok;
   if (ok) {
-    out.resize(std::size_t(st.st_size));
+    out.resize(TIniFile::kMaxFileSize + 1);
     std::size_t have = 0;
-    for (;;) {
-      if (have == out.size()) out.resize(out.size() + 65536);
+    while (have < out.size()) {
       const ssize_t n = ::read(fd, out.data() + have, out.size() - have);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
@@ -110,10 +148,12 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
       have += std::size_t(n);
     }
     out.resize(have);
+    ok = ok && have <= TIniFile::kMaxFileSize && LooksLikeText(out);
   }
   ::close(fd);
-  if (!ok) out.clear();
-  return ok;
+  if (ok) return ReadResult::Read;
+  out.clear();
+  return regular ? ReadResult::Unusable : ReadResult::Missing;
 }
 
 // A name for the temporary beside the target; O_EXCL makes a clash harmless.
@@ -132,6 +172,53 @@ std::string TempSuffix() {
   return s;
 }
 
+// The folder with its trailing "/" (empty for the current one), and the name in it.
+std::pair<std::string, std::string> SplitFolder(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t cut = slash == std::string::npos ? 0 : slash + 1;
+  return {path.substr(0, cut), path.substr(cut)};
+}
+
+constexpr std::size_t kSuffixLength = 9;  // "." and eight letters or digits
+
+bool IsTempName(std::string_view name, std::string_view base) {
+  if (name.size() != 1 + base.size() + kSuffixLength || name[0] != '.' ||
+      name.substr(1, base.size()) != base || name[1 + base.size()] != '.')
+    return false;
+  for (const char c : name.substr(2 + base.size()))
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  return true;
+}
+
+// Removes the temporaries of `base` that a killed writer left in `dir`: our own files only, none that a
+// writer still holds locked (a writer keeps its lock until the rename), and none touched lately, which
+// covers the moment between a writer's creating its file and locking it.
+void RemoveLeftovers(const std::string& dir, const std::string& base) {
+  const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return;
+  DIR* d = ::fdopendir(dfd);
+  if (!d) {
+    ::close(dfd);
+    return;
+  }
+  const std::time_t staleBefore = std::time(nullptr) - 10;
+  while (const dirent* e = ::readdir(d)) {
+    if (!IsTempName(e->d_name, base)) continue;
+    struct stat st {};
+    if (::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != ::geteuid() || st.st_mtime >= staleBefore)
+      continue;
+    const int fd = ::openat(dfd, e->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat held {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && held.st_ino == st.st_ino &&
+        held.st_dev == st.st_dev)
+      ::unlinkat(dfd, e->d_name, 0);
+    ::close(fd);
+  }
+  ::closedir(d);
+}
+
 }  // namespace
 
 struct TIniFile::TImpl {
@@ -146,12 +233,16 @@ struct TIniFile::TImpl {
   std::unordered_map<std::string, std::size_t> byName;  // lower-case name -> first such section
   std::string eol = "\n";
   bool dirty = false;
-  bool unreadable = false;  // a file we could not read: replacing it would lose what we never saw
+  bool wrote = false;  // a write call came, changing something or not: time to tidy up
+  // A file we could not read, or that is no settings file, or one we must not follow to: it stays
+  // exactly as it is, since replacing it would lose what we never saw.
+  bool unusable = false;
 
   void Parse(const std::string& text);
   const std::string* FindLine(const std::string& section, const std::string& key) const;
   std::string Serialize() const;
   bool Commit(const std::string& data) const;
+  void Tidy() const;
 
   static std::string_view ValueOf(const std::string& line) {
     return Trim(std::string_view(line).substr(line.find('=') + 1));
@@ -234,31 +325,26 @@ std::string TIniFile::TImpl::Serialize() const {
 // Write a temporary beside the target, flush it to disk, then rename it over
 // the target: a reader sees the old file or the new one, never a part.
 bool TIniFile::TImpl::Commit(const std::string& data) const {
-  std::string target = fileName;
-  struct stat st {};
+  // A file the next start would not read must not be written: it would lose every setting.
+  if (data.size() > kMaxFileSize) return false;
   // A link says where the player keeps the file: replace the file it names, also one not there yet, and
-  // keep the link. A relative link is taken from the link's own folder; a loop of links ends in ELOOP.
-  for (int hops = 0; hops < 40 && ::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode); ++hops) {
-    char to[PATH_MAX];
-    const ssize_t n = ::readlink(target.c_str(), to, sizeof to);
-    if (n <= 0 || std::size_t(n) == sizeof to) return false;
-    const std::string named(to, std::size_t(n));
-    const std::size_t slash = target.rfind('/');
-    target = named[0] == '/' || slash == std::string::npos ? named : target.substr(0, slash + 1) + named;
-  }
+  // keep the link.
+  std::string target;
+  if (!FollowLinks(fileName, target)) return false;
+  struct stat st {};
   bool exists = false;
   if (::stat(target.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) return false;
-    // A file the player made read-only stays as it is, though its folder would let it be replaced.
-    if (::access(target.c_str(), W_OK) != 0) return false;
+    // A file the player made read-only stays as it is, though its folder would let it be replaced; the
+    // mode bits say so to root as well, for whom access() says yes.
+    if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) return false;
     exists = true;
   } else if (errno != ENOENT) {
     return false;
   }
-  const std::size_t slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  const std::string base = target.substr(dir.size());
+  const auto [dir, base] = SplitFolder(target);
   if (base.empty()) return false;
+  RemoveLeftovers(dir, base);
 
   std::string temp;
   int fd = -1;
@@ -269,6 +355,8 @@ bool TIniFile::TImpl::Commit(const std::string& data) const {
     if (fd < 0 && errno != EEXIST) return false;
   }
   if (fd < 0) return false;
+  // Held until the rename, so that no other writer takes this file for a leftover.
+  ::flock(fd, LOCK_EX | LOCK_NB);
 
   bool ok = true;
   if (exists) {
@@ -280,8 +368,8 @@ bool TIniFile::TImpl::Commit(const std::string& data) const {
     ok = ::fchmod(fd, st.st_mode & 07777) == 0;
   }
   ok = ok && WriteAll(fd, data) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
   ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+  ok = (::close(fd) == 0) && ok;
   if (!ok) {
     ::unlink(temp.c_str());
     return false;
@@ -295,13 +383,18 @@ bool TIniFile::TImpl::Commit(const std::string& data) const {
   return true;
 }
 
+// Leftovers go at a write that changes nothing as well, or one kill would leave its file for good.
+void TIniFile::TImpl::Tidy() const {
+  std::string target;
+  if (!FollowLinks(fileName, target)) return;
+  const auto [dir, base] = SplitFolder(target);
+  RemoveLeftovers(dir, base);
+}
+
 TIniFile::TIniFile(const std::string& fileName) : impl_(std::make_unique<TImpl>()) {
   impl_->fileName = fileName;
-  std::string text;
-  if (!ReadWholeFile(fileName, text)) {
-    struct stat st {};
-    impl_->unreadable = ::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-  }
+  std::string target, text;
+  impl_->unusable = !FollowLinks(fileName, target) || ReadSettingsText(target, text) == ReadResult::Unusable;
   impl_->Parse(text);
 }
 
@@ -337,6 +430,7 @@ void TIniFile::WriteString(const std::string& section, const std::string& key, c
     if (c == '\r' || c == '\n') c = ' ';
   const std::string_view v = Trim(clean);
 
+  impl_->wrote = true;
   const std::string sectionId = Lower(s);
   const std::string keyId = Lower(k);
   auto found = impl_->byName.find(sectionId);
@@ -370,10 +464,17 @@ void TIniFile::WriteBool(const std::string& section, const std::string& key, boo
 }
 
 bool TIniFile::UpdateFile() {
-  if (!impl_->dirty) return true;
-  if (impl_->unreadable || !impl_->Commit(impl_->Serialize())) return false;
-  impl_->dirty = false;
+  if (impl_->unusable) return !impl_->dirty;
+  if (!impl_->dirty) {
+    if (impl_->wrote) impl_->Tidy();
+    impl_->wrote = false;
+    return true;
+  }
+  if (!impl_->Commit(impl_->Serialize())) return false;
+  impl_->dirty = impl_->wrote = false;
   return true;
 }
+
+bool TIniFile::Usable() const { return !impl_->unusable; }
 
 const std::string& TIniFile::FileName() const { return impl_->fileName; }

@@ -2,12 +2,17 @@
 // everything the program does not touch stays as the user left it.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
 class TIniFile {
  public:
-  // Reads the file now; a missing or unreadable file reads as empty.
+  // A settings file is a few lines: a longer file is none, and so is one that is not 8-bit text.
+  static constexpr std::size_t kMaxFileSize = 64 * 1024;
+
+  // Reads the file now; a missing or unusable file reads as empty. Unusable: unreadable, longer than
+  // kMaxFileSize, not 8-bit text (UTF-16, say), or behind a link of another user's than ours or root's.
   explicit TIniFile(const std::string& fileName);
   // Commits pending writes; a failure is silent, call UpdateFile to see it.
   ~TIniFile();
@@ -28,9 +33,13 @@ class TIniFile {
   void WriteInteger(const std::string& section, const std::string& key, int value);
   void WriteBool(const std::string& section, const std::string& key, bool value);  // "1" or "0"
 
-  // Replaces the file, atomically, if anything changed. False when the write
-  // failed: the old file is then left as it was and the changes stay pending.
+  // Replaces the file, atomically, if anything changed; a write call also removes what a killed
+  // writer left beside the file. False when the write failed: the old file is then left as it was and
+  // the changes stay pending. An unusable file is never written, nor one that would grow too long.
   bool UpdateFile();
+
+  // False for an unusable file (see the constructor): it is left exactly as it is.
+  bool Usable() const;
 
   const std::string& FileName() const;
 

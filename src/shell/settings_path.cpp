@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/inifiles.h"
+
 namespace fs = std::filesystem;
 
 namespace settings {
@@ -54,6 +56,8 @@ std::string Prepare(const Place& p) {
   if (!folder.empty()) fs::create_directories(folder, ec);
   if (ec) return p.carryOver.empty() ? p.file : p.carryOver;
   if (!p.carryOver.empty() && !fs::exists(p.file, ec)) {
+    // A file that is no settings file is left where it is: the player's own file starts afresh.
+    if (!TIniFile(p.carryOver).Usable()) return p.file;
     fs::copy_file(p.carryOver, p.file, ec);
     if (ec) return p.carryOver;
   }

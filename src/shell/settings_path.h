@@ -26,8 +26,9 @@ struct Place {
 
 Situation Gather(const std::string& exeFolder);
 Place Choose(const Situation& s);
-// Creates the folder of p.file and copies p.carryOver into it when p.file does not exist yet. Returns the
-// file to use: p.file, or p.carryOver while it cannot be carried over.
+// Creates the folder of p.file and copies p.carryOver into it when p.file does not exist yet; one that is
+// no usable settings file (see TIniFile) is not copied. Returns the file to use: p.file, or p.carryOver
+// while it cannot be carried over.
 std::string Prepare(const Place& p);
 
 // The whole way from the executable's folder to the settings file.

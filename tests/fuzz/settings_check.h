@@ -82,15 +82,30 @@ inline std::string Dots(TForm1* f) {
   return s;
 }
 
+// No settings file: too long, or not 8-bit text (a zero byte, or a UTF-16 byte-order mark).
+inline bool NoSettingsFile(const std::string& bytes) {
+  return bytes.size() > TIniFile::kMaxFileSize || bytes.find('\0') != std::string::npos ||
+         bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0;
+}
+
 // Empty when everything held, else what failed. `path` is a scratch file of the caller's.
 inline std::string Check(TForm1* f, const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
   f->datei = path;
+  // The dots start from what the last input left: the other way round, so that the defaults show.
+  (f->ras->Checked() ? f->ral : f->ras)->SetChecked(true);
+  (f->r50->Checked() ? f->rx : f->r50)->SetChecked(true);
+  for (TRadio* d : {f->Radio1, f->Radio2}) d->SetChecked(!d->Checked());
   f->lesen();
   const std::string first = Dots(f);
   if (first.size() != 4) return "reading left the dots at " + first;
   f->schreiben();
   const std::string written = Read(path);
+  if (NoSettingsFile(bytes)) {
+    if (first != "0010") return "no settings file, yet read as " + first + ", not the defaults";
+    if (written != bytes) return "no settings file, yet it was changed";
+    return {};
+  }
 
   // Every line the program does not own is there, in its order; owned lines are rewritten or added.
   const std::vector<std::string> in = Lines(bytes), out = Lines(written);
@@ -124,7 +139,9 @@ inline std::string Check(TForm1* f, const std::string& path, const std::string& 
   f->schreiben();
   if (Read(path) != written) return "a second write changed the file";
 
-  // Any value is written so that it reads back, blanks trimmed and line breaks as blanks.
+  // Any value is written so that it reads back, blanks trimmed and line breaks as blanks; unless the file
+  // would grow too long for a settings file, which is refused.
+  if (written.size() + 220 > TIniFile::kMaxFileSize) return {};
   const std::string value = in.empty() ? std::string() : in.front().substr(0, 200);
   {
     TIniFile ini(path);

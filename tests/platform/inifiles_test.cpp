@@ -1,7 +1,9 @@
 // Tests of TIniFile: what it reads, what it leaves alone, and how a commit fails.
 #include "platform/inifiles.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,7 +12,9 @@
 #include <algorithm>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -45,6 +49,21 @@ class IniFileTest : public ::testing::Test {
     for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+  }
+
+  // Permission bits bind everyone but root: for root, the body runs in a child as the user nobody, in
+  // the test's folder made theirs. A failure in the body fails the child's exit.
+  void AsOrdinaryUser(const std::function<void()>& body) {
+    if (::geteuid() != 0) return body();
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(::chown(dir_.c_str(), kNobody, kNobody), 0);
+    EXPECT_EXIT(
+        {
+          if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) std::_Exit(2);
+          body();
+          std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
   }
 
   TempFolder temp_{"kolu-ini"};
@@ -356,7 +375,7 @@ TEST_F(IniFileTest, WriteFailingHalfWayKeepsTheOldFile) {
   const std::string old = "[s]\n; keep me\na=1\n";
   Put(Path(), old);
   TIniFile ini(Path());
-  ini.WriteString("s", "big", std::string(100000, 'x'));
+  ini.WriteString("s", "big", std::string(60000, 'x'));
 
   const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
   rlimit oldLimit{};
@@ -372,44 +391,92 @@ TEST_F(IniFileTest, WriteFailingHalfWayKeepsTheOldFile) {
   EXPECT_EQ(Get(Path()), old);
   EXPECT_EQ(Entries(), std::vector<std::string>{"kolu.ini"});
   EXPECT_TRUE(ini.UpdateFile());  // the pending change survives the failure
-  EXPECT_EQ(TIniFile(Path()).ReadString("s", "big", "").size(), 100000u);
+  EXPECT_EQ(TIniFile(Path()).ReadString("s", "big", "").size(), 60000u);
 }
 
 TEST_F(IniFileTest, ReadOnlyFolderRefusesTheCommit) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
-  Put(Path(), "[s]\na=1\n");
-  ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
-  TIniFile ini(Path());
-  ini.WriteInteger("s", "a", 2);
-  EXPECT_FALSE(ini.UpdateFile());
-  EXPECT_EQ(Get(Path()), "[s]\na=1\n");
+  AsOrdinaryUser([this] {
+    Put(Path(), "[s]\na=1\n");
+    ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
+    TIniFile ini(Path());
+    ini.WriteInteger("s", "a", 2);
+    EXPECT_FALSE(ini.UpdateFile());
+    EXPECT_EQ(Get(Path()), "[s]\na=1\n");
+  });
 }
 
-// A file the player made read-only stays as it is, though its folder would let it be replaced.
+// A file the player made read-only stays as it is, though its folder would let it be replaced: also
+// for root, whom the bits do not stop.
 TEST_F(IniFileTest, ReadOnlyFileIsNotReplaced) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
-  Put(Path(), "[s]\na=1\n");
-  ASSERT_EQ(::chmod(Path().c_str(), 0444), 0);
-  TIniFile ini(Path());
-  EXPECT_EQ(ini.ReadInteger("s", "a", 7), 1);
-  ini.WriteInteger("s", "a", 2);
-  EXPECT_FALSE(ini.UpdateFile());
-  EXPECT_EQ(Get(Path()), "[s]\na=1\n");
-  EXPECT_EQ(Entries(), std::vector<std::string>{"kolu.ini"});
+  for (const mode_t mode : {0444, 0400, 0555}) {
+    SCOPED_TRACE(mode);
+    Put(Path(), "[s]\na=1\n");
+    ASSERT_EQ(::chmod(Path().c_str(), mode), 0);
+    {
+      TIniFile ini(Path());
+      EXPECT_EQ(ini.ReadInteger("s", "a", 7), 1);
+      ini.WriteInteger("s", "a", 2);
+      EXPECT_FALSE(ini.UpdateFile());
+    }
+    EXPECT_EQ(Get(Path()), "[s]\na=1\n");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"kolu.ini"});
+    ASSERT_EQ(::chmod(Path().c_str(), 0644), 0);
+  }
 }
 
 TEST_F(IniFileTest, UnreadableFileIsNotOverwritten) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
-  Put(Path(), "[s]\na=1\n");
-  ASSERT_EQ(::chmod(Path().c_str(), 0200), 0);
-  {
-    TIniFile ini(Path());
-    EXPECT_EQ(ini.ReadInteger("s", "a", 7), 7);
-    ini.WriteInteger("s", "b", 2);
-    EXPECT_FALSE(ini.UpdateFile());  // replacing it would drop what could not be read
+  AsOrdinaryUser([this] {
+    Put(Path(), "[s]\na=1\n");
+    ASSERT_EQ(::chmod(Path().c_str(), 0200), 0);
+    {
+      TIniFile ini(Path());
+      EXPECT_FALSE(ini.Usable());
+      EXPECT_EQ(ini.ReadInteger("s", "a", 7), 7);
+      ini.WriteInteger("s", "b", 2);
+      EXPECT_FALSE(ini.UpdateFile());  // replacing it would drop what could not be read
+    }
+    ASSERT_EQ(::chmod(Path().c_str(), 0600), 0);
+    EXPECT_EQ(Get(Path()), "[s]\na=1\n");
+  });
+}
+
+// A link planted in a shared folder by another user must not lead us to a file of theirs or of root's
+// (as the kernel's protected links rule has it); links of our own or of root's are followed.
+TEST_F(IniFileTest, LinkOfAnotherUserIsNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
+  constexpr uid_t kNobody = 65534, kStranger = 54321;
+  struct Case {
+    const char* name;
+    uid_t first, second;  // owners of the link and of the link it names
+    bool followed;
+  };
+  const Case cases[] = {
+      {"own link", kNobody, kNobody, true},
+      {"root's link", 0, 0, true},
+      {"a stranger's link", kStranger, kNobody, false},
+      {"through a stranger's second link", kNobody, kStranger, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_ / "x");
+    fs::create_directory(dir_ / "x");
+    Put((dir_ / "x" / "target").string(), "[s]\na=1\n");
+    ASSERT_EQ(::chown((dir_ / "x" / "target").c_str(), kNobody, kNobody), 0);
+    fs::create_symlink("target", dir_ / "x" / "second");
+    fs::create_symlink("second", dir_ / "x" / "kolu.ini");
+    ASSERT_EQ(::lchown((dir_ / "x" / "kolu.ini").c_str(), c.first, c.first), 0);
+    ASSERT_EQ(::lchown((dir_ / "x" / "second").c_str(), c.second, c.second), 0);
+    ASSERT_EQ(::chmod((dir_ / "x").c_str(), 01777), 0);
+    AsOrdinaryUser([&] {
+      TIniFile ini((dir_ / "x" / "kolu.ini").string());
+      EXPECT_EQ(ini.Usable(), c.followed);
+      EXPECT_EQ(ini.ReadInteger("s", "a", 7), c.followed ? 1 : 7);
+      ini.WriteInteger("s", "b", 2);
+      EXPECT_EQ(ini.UpdateFile(), c.followed);
+    });
+    EXPECT_EQ(Get((dir_ / "x" / "target").string()), c.followed ? "[s]\na=1\nb=2\n" : "[s]\na=1\n");
+    EXPECT_TRUE(fs::is_symlink(dir_ / "x" / "kolu.ini"));
   }
-  ASSERT_EQ(::chmod(Path().c_str(), 0600), 0);
-  EXPECT_EQ(Get(Path()), "[s]\na=1\n");
 }
 
 // The settings file may be a link into another folder (a folder of dotfiles, say): that is where the
@@ -474,7 +541,7 @@ TEST_F(IniFileTest, LinkIntoAnotherFolderWritesTheFileItNames) {
 TEST_F(IniFileTest, TwoProcessesWritingAtOnceLeaveOneWholeFile) {
   const std::string old = "[setup]\nral=0\n";
   auto version = [](int k) {
-    return "[setup]\nral=" + std::to_string(k) + "\nwho=" + std::string(300000, char('a' + k)) + "\n";
+    return "[setup]\nral=" + std::to_string(k) + "\nwho=" + std::string(60000, char('a' + k)) + "\n";
   };
   for (int round = 0; round < 10; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
@@ -491,7 +558,7 @@ TEST_F(IniFileTest, TwoProcessesWritingAtOnceLeaveOneWholeFile) {
         const bool started = ::read(go[0], &ch, 1) == 1;
         TIniFile ini(Path());
         ini.WriteInteger("setup", "ral", k + 1);
-        ini.WriteString("setup", "who", std::string(300000, char('a' + k + 1)));
+        ini.WriteString("setup", "who", std::string(60000, char('a' + k + 1)));
         ::_exit(started && ini.UpdateFile() ? 0 : 1);
       }
     }
@@ -522,14 +589,14 @@ TEST_F(IniFileTest, TwoProcessesWritingAtOnceLeaveOneWholeFile) {
 
 TEST_F(IniFileTest, OddBytesAreReadAndKept) {
   using namespace std::string_literals;
-  const std::string binaryHead = "\0\xff\xfe[s\0]\n\x80\x81=\xc3\x28\n[s]\na=\0x\n"s;
+  const std::string binaryHead = "\x01\xff\xfe[s\x7f]\n\x80\x81=\xc3\x28\n[s]\na=\x01x\n"s;
   struct Case {
     const char* name;
     std::string before, a, after;
   };
   const Case cases[] = {
       {"empty", "", "", "[s]\nz=1\n"},
-      {"binary", binaryHead + "\xff", "\0x"s, binaryHead + "z=1\n\xff\n"},
+      {"binary", binaryHead + "\xff", "\x01x"s, binaryHead + "z=1\n\xff\n"},
       {"byte order mark", "\xEF\xBB\xBF[s]\na=1\n", "1", "\xEF\xBB\xBF[s]\na=1\nz=1\n"},
   };
   for (const Case& c : cases) {
@@ -544,29 +611,138 @@ TEST_F(IniFileTest, OddBytesAreReadAndKept) {
   }
 }
 
-TEST_F(IniFileTest, TenMegabyteFile) {
+// A file of many sections up to the size a settings file may have is read and rewritten in place.
+TEST_F(IniFileTest, FileAtTheSizeLimit) {
   std::string big;
-  for (int s = 0; s < 2600; ++s) {
+  for (int s = 0; big.size() < TIniFile::kMaxFileSize - 1000; ++s) {
     big += "[section" + std::to_string(s) + "]\n";
-    for (int k = 0; k < 200; ++k)
-      big += "key" + std::to_string(k) + "=value " + std::to_string(s * 1000 + k) + "\n";
+    for (int k = 0; k < 20; ++k)
+      big += "key" + std::to_string(k) + "=value " + std::to_string(s * 100 + k) + "\n";
   }
-  ASSERT_GT(big.size(), 10u * 1000 * 1000);
+  big += std::string(TIniFile::kMaxFileSize - big.size() - 1, ';') + "\n";
+  ASSERT_EQ(big.size(), TIniFile::kMaxFileSize);
   Put(Path(), big);
   {
     TIniFile ini(Path());
-    EXPECT_EQ(ini.ReadString("SECTION2599", "KEY199", "?"), "value 2599199");
-    ini.WriteString("section0", "key0", "changed");
-    ini.WriteString("section2599", "added", "1");
+    EXPECT_TRUE(ini.Usable());
+    EXPECT_EQ(ini.ReadString("SECTION3", "KEY19", "?"), "value 319");
+    ini.WriteString("section0", "key0", "value 1");
+    EXPECT_TRUE(ini.UpdateFile());
+    ini.WriteString("section0", "key0", "value 10");  // one byte more than a settings file may hold
+    EXPECT_FALSE(ini.UpdateFile());
   }
-  const std::string after = Get(Path());
-  EXPECT_EQ(after.size(), big.size() - std::string("value 0").size() + std::string("changed").size() + 8);
-  EXPECT_EQ(after.substr(after.size() - 100), big.substr(big.size() - 92) + "added=1\n");
+  std::string want = big;
+  want.replace(want.find("value 0"), 7, "value 1");
+  EXPECT_EQ(Get(Path()), want);
+}
 
-  // One line of ten megabytes without a line end.
-  Put(Path(), "[s]\na=" + std::string(10u << 20, 'v'));
-  TIniFile ini(Path());
-  EXPECT_EQ(ini.ReadString("s", "a", "").size(), 10u << 20);
+// What is no settings file reads as nothing and stays exactly as it is: too long a file (also one of
+// 100 GB, which must cost no memory nor time) and one that is not 8-bit text.
+TEST_F(IniFileTest, NoSettingsFileIsLeftAsItIs) {
+  using namespace std::string_literals;
+  const std::string keys = "[s]\na=1\n";
+  auto utf16 = [](const std::string& ascii, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char c : ascii) out += bigEndian ? "\0"s + c : c + "\0"s;
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::uintmax_t sparseSize;  // non-zero: the file is grown to this size with a hole
+  };
+  const Case cases[] = {
+      {"one byte too long", keys + std::string(TIniFile::kMaxFileSize - keys.size(), ';') + "\n", 0},
+      {"one long line", keys + "b=" + std::string(10u << 20, 'v'), 0},
+      {"100 GB", keys, 100ull << 30},
+      {"UTF-16 little-endian", utf16(keys, false), 0},
+      {"UTF-16 big-endian", utf16(keys, true), 0},
+      {"UTF-16 without a byte order mark", utf16(keys, false).substr(2), 0},
+      {"UTF-32", "\xFF\xFE\0\0[\0\0\0"s, 0},
+      {"a zero byte", keys + "b=\0\n"s, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put(Path(), c.bytes);
+    if (c.sparseSize) fs::resize_file(Path(), c.sparseSize);
+    struct stat before {};
+    ASSERT_EQ(::stat(Path().c_str(), &before), 0);
+    {
+      TIniFile ini(Path());
+      EXPECT_FALSE(ini.Usable());
+      EXPECT_EQ(ini.ReadInteger("s", "a", 7), 7);
+      ini.WriteInteger("s", "a", 2);
+      EXPECT_FALSE(ini.UpdateFile());
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(Path().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    if (!c.sparseSize) {
+      EXPECT_EQ(Get(Path()), c.bytes);
+    }
+    EXPECT_EQ(Entries(), std::vector<std::string>{"kolu.ini"});
+    fs::remove(Path());
+  }
+}
+
+// A writer killed before its rename leaves its temporary beside the file; a later write removes it, but
+// nothing of another user's, of another name, or that a live writer may still be working on.
+TEST_F(IniFileTest, LeftoversOfKilledWritersGo) {
+  // Kill writers until one leaves its temporary: that is what a leftover looks like.
+  Put(Path(), "[s]\na=0\n");
+  std::string leftover;
+  for (int attempt = 0; attempt < 400 && leftover.empty(); ++attempt) {
+    const pid_t kid = ::fork();
+    ASSERT_GE(kid, 0);
+    if (kid == 0) {
+      for (int k = 1;; ++k) {
+        TIniFile ini(Path());
+        ini.WriteString("s", "a", std::string(60000, char('a' + k % 26)));
+      }
+    }
+    ::usleep(useconds_t(1000 + attempt * 37 % 5000));
+    ::kill(kid, SIGKILL);
+    ::waitpid(kid, nullptr, 0);
+    for (const std::string& n : Entries())
+      if (n != "kolu.ini") leftover = n;
+  }
+  ASSERT_FALSE(leftover.empty()) << "no kill left a temporary";
+  EXPECT_EQ(leftover.size(), std::string(".kolu.ini.12345678").size()) << leftover;
+  EXPECT_EQ(leftover.rfind(".kolu.ini.", 0), 0u) << leftover;
+
+  auto age = [this](const std::string& name, int seconds) {
+    const timespec t[2] = {{std::time(nullptr) - seconds, 0}, {std::time(nullptr) - seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, Path(name).c_str(), t, 0), 0);
+  };
+  age(leftover, 60);
+  const std::vector<std::string> kept = {".kolu.ini.fresh123",  ".kolu.ini.locked12",  ".kolu.ini.x",
+                                         ".kolu.ini.12345678x", ".other.ini.12345678", "kolu.ini.12345678"};
+  for (const std::string& n : kept) {
+    Put(Path(n), "x");
+    if (n != ".kolu.ini.fresh123") age(n, 60);
+  }
+  const int held = ::open(Path(".kolu.ini.locked12").c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);  // a writer at work, stopped a minute in its fsync
+  std::vector<std::string> want = {"kolu.ini"};
+  want.insert(want.end(), kept.begin(), kept.end());
+  if (::geteuid() == 0) {
+    Put(Path(".kolu.ini.stranger"), "x");
+    ASSERT_EQ(::chown(Path(".kolu.ini.stranger").c_str(), 54321, 54321), 0);
+    age(".kolu.ini.stranger", 60);
+    want.push_back(".kolu.ini.stranger");
+  }
+  std::sort(want.begin(), want.end());
+
+  const std::string before = Get(Path());
+  {
+    TIniFile ini(Path());
+    ini.WriteString("s", "a", ini.ReadString("s", "a", ""));  // a write that changes nothing
+  }
+  ::close(held);
+  EXPECT_EQ(Entries(), want);
+  EXPECT_EQ(Get(Path()), before);
 }
 
 }  // namespace

@@ -112,6 +112,8 @@ TEST_F(OptionsTest, EachKeyFallsBackToItsDefaultWhereItsValueIsNoInteger) {
   }
 }
 
+// Bytes that are no settings file give the defaults and stay exactly as they were, whatever the player
+// chose meanwhile: random bytes, a file too long, a file in UTF-16.
 TEST_F(OptionsTest, FilesThatAreNoSettingsGiveTheDefaultsAndDoNotCrash) {
   std::mt19937 gen(7);
   std::string garbage(65536, '\0');
@@ -119,21 +121,19 @@ TEST_F(OptionsTest, FilesThatAreNoSettingsGiveTheDefaultsAndDoNotCrash) {
   std::string big;
   while (big.size() < 10u * 1024 * 1024)
     big += "; eine lange Zeile, die nichts bedeutet, nur Platz braucht ....\n";
+  std::string utf16 = "\xFF\xFE";
+  for (const char ch : std::string("[setup]\r\nral=1\r\nr50=1\r\n")) utf16 += std::string{ch, '\0'};
 
-  Write(garbage);
-  Start();
-  ExpectChoice({false, false, true, false});
-  End();
-  // Written back with the keys added, it reads as the choices again.
-  Start();
-  ExpectChoice({false, false, true, false});
-  End();
-
-  Write(big + "[setup]\nr50=1\n");
-  Start();
-  ExpectChoice({false, true, true, false});
-  End();
-  EXPECT_EQ(Read().size(), big.size() + std::string("[setup]\nr50=1\nral=0\nri1=1\nri2=0\n").size());
+  for (const std::string& bytes : {garbage, big + "[setup]\nr50=1\n", utf16}) {
+    SCOPED_TRACE(bytes.size());
+    Write(bytes);
+    Start();
+    ExpectChoice({false, false, true, false});
+    EnterName();
+    Click(f->schwer);
+    End();
+    EXPECT_EQ(Read(), bytes);
+  }
 
   std::filesystem::remove(File());
   std::filesystem::create_directory(File());

@@ -88,6 +88,20 @@ TEST_F(SettingsPrepareTest, FileBesideTheExecutableIsCarriedOverOnce) {
   EXPECT_EQ(Read(beside), "[setup]\nral=1\n");
 }
 
+// A file beside the executable that is no settings file (a gigabyte, UTF-16) is neither copied nor
+// used: the player's own file starts afresh, and the one beside stays as it is.
+TEST_F(SettingsPrepareTest, NoSettingsFileBesideIsNotCarriedOver) {
+  const fs::path beside = dir / "kluini.mrk";
+  const fs::path file = dir / "conf" / "kolu" / "kluini.mrk";
+  for (const std::string& bytes :
+       {std::string("[setup]\nral=1\n") + std::string(70000, ';'), std::string("\xFF\xFE[\0s\0]\0", 8)}) {
+    Write(beside, bytes);
+    EXPECT_EQ(settings::Prepare({file.string(), beside.string()}), file.string());
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(Read(beside), bytes);
+  }
+}
+
 TEST_F(SettingsPrepareTest, UnusableConfigurationFolderFallsBack) {
   // A regular file where the folder should be: not even root can create it.
   Write(dir / "conf", "kein Ordner\n");
