@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/sdl/endings.h"
 #include "platform/sdl/sdl_backend.h"
 #include "unit1.h"
 
@@ -10,7 +11,10 @@ int main() {
     InitApplication(plat::CreateSdlBackend());
     Form1 = Application->CreateForm<TForm1>();
     Form1->SetCaption("KOLU\u00a0 ");
+    // The settings need no window: they are written also when the display goes away under us.
+    plat::OnDisplayLost([] { Form1->schreiben(); });
     Application->Run();
+    plat::OnDisplayLost(nullptr);
   } catch (const std::runtime_error& e) {
     // Only the window system can fail here (no display, say): tell the one who started us.
     std::fprintf(stderr, "kolu: %s\n", e.what());

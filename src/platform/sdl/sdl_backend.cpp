@@ -10,6 +10,7 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "endings.h"
 #include "x11_connection.h"
 
 namespace plat {
@@ -121,6 +122,7 @@ bool SdlBackend::StartVideo() {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
   videoUp_ = true;
+  InstallEndings();
   // SDL starts with text input on.
   if (!textInput_) SDL_StopTextInput();
   return true;

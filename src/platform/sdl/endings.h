@@ -1,0 +1,16 @@
+// The ways the real window's program can end besides a close: a signal, or the display going away.
+#pragma once
+
+#include <functional>
+
+namespace plat {
+
+// What must still happen when the X display is lost (the settings written, say): run once, outside any
+// window, after which the process ends as it always did there, with exit code 1. Empty: nothing.
+void OnDisplayLost(std::function<void()> last);
+
+// Once SDL is up: SIGHUP (the terminal closed, the player logged out) ends the program as SIGTERM does,
+// unless it was ignored when we started (nohup); a lost X display runs OnDisplayLost's function.
+void InstallEndings();
+
+}  // namespace plat

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Every way the real window's program ends writes the settings: SIGTERM and SIGHUP as a close (exit
+# code 0), and a lost display before the process ends as it always did there (exit code 1).
+#   window_endings_xvfb_test.sh KOLU
+set -uo pipefail
+
+kolu=${1:?usage: $0 KOLU}
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_common.sh"
+defaults=("[setup]" "ral=0" "r50=0" "ri1=1" "ri2=0")
+
+require_tools Xvfb xdotool xprop
+
+# Ends kolu by CAUSE (a signal's name, or "lost" for the X server's end), then wants exit code RC and
+# the settings file.   ending CAUSE RC
+ending() {
+  step=$1
+  rm -f "$ini"
+  start_xvfb
+  start_kolu "$kolu"
+  sleep 1  # inside the fade-in's waits
+  local start
+  start=$(now_ms)
+  if [ "$1" = lost ]; then
+    screen_up=""
+    kill "$xvfb_pid" && wait "$xvfb_pid"
+    xvfb_pid=""
+  else
+    kill -"$1" "$kolu_pid"
+  fi
+  while alive "$kolu_pid" && [ $(($(now_ms) - start)) -lt 3000 ]; do sleep 0.02; done
+  alive "$kolu_pid" && die "kolu still runs 3 s after $1"
+  wait "$kolu_pid"
+  local rc=$?
+  kolu_pid=""
+  [ "$rc" -eq "$2" ] || fail "after $1 kolu ended with exit code $rc, not $2"
+  expect_settings "${defaults[@]}" || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" && wait "$xvfb_pid"
+  xvfb_pid=""
+}
+
+ending TERM 0
+ending HUP 0
+ending lost 1
+grep -q 'X connection to .* broken\|XIO' "$tmp/kolu.log" || fail "Xlib's word on the lost display is missing"
+finish
