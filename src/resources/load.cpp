@@ -31,5 +31,3 @@ plat::IconImage LoadIcon(std::string_view name) {
   }
   return i;
 }
-
-void DrawAhead(std::vector<std::string> names) { res::DrawAhead(std::move(names)); }

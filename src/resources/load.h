@@ -3,7 +3,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/backend.h"
 #include "platform/graphics.h"
@@ -13,5 +12,3 @@ bool LoadBitmap(TBitmap& bm, std::string_view name);
 // The named cursor with its hot spot; an empty image when there is none.
 plat::CursorImage LoadCursor(std::string_view name);
 plat::IconImage LoadIcon(std::string_view name);
-// Draws the named pictures on another thread meanwhile, so that loading them later only copies them.
-void DrawAhead(std::vector<std::string> names);

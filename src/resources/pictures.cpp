@@ -3,8 +3,6 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <unordered_map>
 
 #include "resources/artwork.h"
@@ -16,7 +14,7 @@ namespace {
 struct Entry {
   std::string name;
   std::function<Picture()> draw;
-  std::once_flag once;
+  bool drawn = false;
   Picture picture;
 };
 
@@ -62,18 +60,6 @@ class Registry {
     Add("GLEICH", [=] { return Face(Mood::Winking, yellow, TileMean(Tile::Sand), 96, 95); });
   }
 
-  ~Registry() {
-    if (ahead_.joinable()) ahead_.join();
-  }
-
-  void DrawAhead(std::vector<std::string> names) {
-    std::lock_guard lock(aheadMutex_);
-    if (ahead_.joinable()) ahead_.join();
-    ahead_ = std::thread([this, names = std::move(names)] {
-      for (const std::string& n : names) Find(n);
-    });
-  }
-
   const Picture* Find(std::string_view name) {
     std::string key(name);
     for (char& ch : key)
@@ -81,7 +67,10 @@ class Registry {
     const auto it = byName_.find(key);
     if (it == byName_.end()) return nullptr;
     Entry& e = *it->second;
-    std::call_once(e.once, [&e] { e.picture = e.draw(); });
+    if (!e.drawn) {
+      e.picture = e.draw();
+      e.drawn = true;
+    }
     return &e.picture;
   }
 
@@ -101,8 +90,6 @@ class Registry {
 
   std::vector<std::unique_ptr<Entry>> entries_;
   std::unordered_map<std::string, Entry*> byName_;
-  std::mutex aheadMutex_;
-  std::thread ahead_;  // joined before the pictures go
 };
 
 Registry& TheRegistry() {
@@ -113,8 +100,6 @@ Registry& TheRegistry() {
 }  // namespace
 
 const Picture* FindPicture(std::string_view name) { return TheRegistry().Find(name); }
-
-void DrawAhead(std::vector<std::string> names) { TheRegistry().DrawAhead(std::move(names)); }
 
 std::vector<std::string> PictureNames() { return TheRegistry().Names(); }
 

@@ -22,12 +22,9 @@ struct Picture {
 };
 
 // Looks a picture up by name without regard to case ("k3a" == "K3A"); draws it on first use and keeps it.
-// nullptr for an unknown name. Safe to call from several threads.
+// nullptr for an unknown name. For one thread only, the window's: the text of a picture goes through
+// fontconfig, which the window's own text uses too.
 const Picture* FindPicture(std::string_view name);
-
-// Draws the named pictures on a thread of its own while the caller goes on, so that FindPicture finds
-// them drawn (or waits for the one in hand): for what a window's first frame shows.
-void DrawAhead(std::vector<std::string> names);
 
 // Every known name, upper case.
 std::vector<std::string> PictureNames();

@@ -11,8 +11,6 @@
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1(TComponent* owner) : TForm(owner) {
-  // The pictures of the first frame, the icon and the cursors are drawn meanwhile, on another thread.
-  DrawAhead({"mainicon", "grn", "braun", "hand", "kreuz", "image1", "image3", "klu"});
   Font().SetName("Arial");
   Font().SetHeight(16);
   Font().SetColor(3038076);

@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -140,18 +139,6 @@ TEST(PictureCatalogue, UnknownNamesGiveNothing) {
   for (const char* name :
        {"", "K", "K10", "K1E", "K50", "K01", "K11 ", " K11", "KARTE", "MAINICON64", "IMAGE4"})
     EXPECT_EQ(FindPicture(name), nullptr) << '"' << name << '"';
-}
-
-TEST(PictureCatalogue, DrawnOnceEvenWhenAskedFromManyThreads) {
-  const std::vector<std::string> names = res::PictureNames();
-  std::vector<std::vector<const Picture*>> seen(4);
-  std::vector<std::thread> threads;
-  for (auto& s : seen)
-    threads.emplace_back([&names, &s] {
-      for (auto it = names.rbegin(); it != names.rend(); ++it) s.push_back(FindPicture(*it));
-    });
-  for (auto& t : threads) t.join();
-  for (const auto& s : seen) EXPECT_EQ(s, seen[0]);
 }
 
 TEST(PictureColours, AllButCursorsAndIconsAreOpaqueEverywhere) {
