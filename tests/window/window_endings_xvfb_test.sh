@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every way the real window's program ends writes the settings: SIGTERM and SIGHUP as a close (exit
-# code 0), and a lost display before the process ends as it always did there (exit code 1).
+# code 0), and a lost display before the process ends as it always did there (exit code 1). A settings
+# file of 100 GB is none: the window shows as always, and the file stays as it was.
 #   window_endings_xvfb_test.sh KOLU
 set -uo pipefail
 
@@ -37,6 +38,22 @@ ending() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" && wait "$xvfb_pid"
   xvfb_pid=""
 }
+
+step=huge
+start_xvfb
+truncate -s 100G "$ini" || die "cannot make a sparse file of 100 GB"
+before=$(stat -c '%i %s %Y' "$ini")
+t0=$(now_ms)
+start_kolu "$kolu"
+echo "the window showed $(($(now_ms) - t0)) ms after the start, beside a settings file of 100 GB"
+sleep 1
+timeout 5 xdotool windowfocus --sync "$wid" || die "cannot give the window the input focus"
+start=$(now_ms)
+xdotool key Escape || die "cannot send Esc"
+expect_exit Esc "$start"
+[ "$(stat -c '%i %s %Y' "$ini")" = "$before" ] || fail "the file of 100 GB was changed: $(stat -c '%i %s %Y' "$ini")"
+kill "$xvfb_pid" && wait "$xvfb_pid"
+xvfb_pid=""
 
 ending TERM 0
 ending HUP 0
