@@ -127,10 +127,12 @@ ReadResult ReadSettingsText(const std::string& path, std::string& out) {
   out.clear();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
   if (fd < 0) {
-    // Not there, or not a file to read: a folder, say, which the commit refuses on its own.
+    // Not there, or not a file to read: a folder, say, which the commit refuses on its own. ELOOP: the
+    // name became a link since the links were followed.
+    const bool link = errno == ELOOP;
     struct stat st {};
     const bool file = ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-    return file || errno == ELOOP ? ReadResult::Unusable : ReadResult::Missing;
+    return file || link ? ReadResult::Unusable : ReadResult::Missing;
   }
   struct stat st {};
   bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
