@@ -92,10 +92,12 @@ inline bool NoSettingsFile(const std::string& bytes) {
 inline std::string Check(TForm1* f, const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
   f->datei = path;
-  // The dots start from what the last input left: the other way round, so that the defaults show.
-  (f->ras->Checked() ? f->ral : f->ras)->SetChecked(true);
-  (f->r50->Checked() ? f->rx : f->r50)->SetChecked(true);
-  for (TRadio* d : {f->Radio1, f->Radio2}) d->SetChecked(!d->Checked());
+  // The dots as a fresh window has them, whatever the last input left: lesen runs on a fresh window, and
+  // a locked pair's checked dot is not unchecked by an assignment.
+  f->ral->SetChecked(true);
+  f->rx->SetChecked(true);
+  f->Radio1->SetChecked(true);
+  f->Radio2->SetChecked(false);
   f->lesen();
   const std::string first = Dots(f);
   if (first.size() != 4) return "reading left the dots at " + first;
@@ -131,8 +133,9 @@ inline std::string Check(TForm1* f, const std::string& path, const std::string& 
   {
     TIniFile ini(path);
     std::string direct;
+    // With the program's defaults: a file too long to be rewritten may lack a key.
     for (const char* key : {"ral", "r50", "ri1", "ri2"})
-      direct += ini.ReadBool("setup", key, false) ? '1' : '0';
+      direct += ini.ReadBool("setup", key, std::string_view(key) == "ri1") ? '1' : '0';
     if (direct != first) return "TIniFile reads the written file as " + direct + ", not " + first;
   }
   // Writing the same again changes nothing.
@@ -140,12 +143,17 @@ inline std::string Check(TForm1* f, const std::string& path, const std::string& 
   if (Read(path) != written) return "a second write changed the file";
 
   // Any value is written so that it reads back, blanks trimmed and line breaks as blanks; unless the file
-  // would grow too long for a settings file, which is refused.
-  if (written.size() + 220 > TIniFile::kMaxFileSize) return {};
+  // would grow too long for a settings file: then the write is refused and the file stays. A rewrite
+  // may grow each line by a byte, its line end made the file's own.
+  const bool mayGrowTooLong = written.size() + out.size() + 220 > TIniFile::kMaxFileSize;
   const std::string value = in.empty() ? std::string() : in.front().substr(0, 200);
   {
     TIniFile ini(path);
     ini.WriteString("fuzz", "v", value);
+    if (!ini.UpdateFile()) {
+      if (!mayGrowTooLong) return "the value \"" + Show(value) + "\" was not written";
+      return Read(path) == written ? std::string() : "a refused write changed the file";
+    }
   }
   std::string want = value;
   for (char& c : want)
@@ -154,7 +162,8 @@ inline std::string Check(TForm1* f, const std::string& path, const std::string& 
   TIniFile ini(path);
   if (ini.ReadString("fuzz", "v", "?") != want) return "the value \"" + Show(value) + "\" did not read back";
   std::string after;
-  for (const char* key : {"ral", "r50", "ri1", "ri2"}) after += ini.ReadBool("setup", key, false) ? '1' : '0';
+  for (const char* key : {"ral", "r50", "ri1", "ri2"})
+    after += ini.ReadBool("setup", key, std::string_view(key) == "ri1") ? '1' : '0';
   if (after != first) return "another key's write changed the options to " + after;
   return {};
 }
