@@ -1,9 +1,10 @@
 // Developer tool: runs the window headless to a named point and writes what it shows as PNG.
-//   snapshot POINT OUT.png      POINT: fade (during the fade-in), table (the table as the intro starts),
-//   intro (the logo half-way up), name (a name typed into the entry), refused (the computer's name
-//   refused), between (the table between games), deal (a game dealt, the player to move), flight (a
-//   value flying to its row), bonus (a bonus flashing), face (a face commenting the score), result (the
-//   result panel), won, lost, draw (the result panel of a game the player won, lost or drew)
+//   snapshot [--scale N] POINT OUT.png      N: device pixels to a window pixel (1..4, default 1); POINT: fade
+//   (during the fade-in), table (the table as the intro starts), intro (the logo half-way up), name (a name
+//   typed into the entry), refused (the computer's name refused), between (the table between games), deal (a
+//   game dealt, the player to move), flight (a value flying to its row), bonus (a bonus flashing), face (a
+//   face commenting the score), result (the result panel), won, lost, draw (the result panel of a game the
+//   player won, lost or drew)
 // The robot plays the player: it types a name and presses Enter; for the game's points it starts a
 // game and drags the first open card onto its row whenever it is the player's turn. The settings file lives
 // in a fresh temporary folder, so every run starts from the default options and leaves nothing behind. The
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -79,8 +81,14 @@ int main(int argc, char** argv) {
       {"draw",
        {"Spieler", true, [] { return Form1->Panel1->Visible() && Form1->gess == Form1->gesc; }, true, 1146}},
   };
-  if (argc != 3 || !points.count(argv[1])) {
-    std::fprintf(stderr, "usage: snapshot POINT OUT.png\npoints:");
+  int scale = 1;
+  if (argc == 5 && std::string(argv[1]) == "--scale") {
+    scale = std::atoi(argv[2]);
+    argv += 2;
+    argc -= 2;
+  }
+  if (argc != 3 || !points.count(argv[1]) || scale < 1 || scale > 4) {
+    std::fprintf(stderr, "usage: snapshot [--scale N] POINT OUT.png\npoints:");
     for (auto& [name, _] : points) std::fprintf(stderr, " %s", name.c_str());
     std::fprintf(stderr, "\n");
     return 2;
@@ -96,6 +104,9 @@ int main(int argc, char** argv) {
   plat::HeadlessBackend* hb = backend.get();
   const Point& point = points.at(argv[1]);
   hb->SetSeedSalt(point.salt);
+  hb->SetScale(scale);
+  hb->SetScreenSize(1280 * scale, 1024 * scale);
+  plat::SetDeviceScale(scale);
   InitApplication(std::move(backend));
   Form1 = Application->CreateForm<TForm1>();
   bool typed = false, saved = false, ok = false;

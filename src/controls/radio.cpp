@@ -92,6 +92,9 @@ void CopyTable(TBitmap& bm, const std::uint8_t* table) {
 }  // namespace
 
 TRadio::TRadio(TComponent* Owner) : TGraphicControl(Owner) {
+  // Pixel tables: on a finer screen each of their pixels is drawn as a block.
+  Fbm.SetScale(1);
+  FPt.SetScale(1);
   Fbm.SetSize(12, 12);
   FPt.SetSize(8, 8);
   laden();

@@ -74,7 +74,7 @@ void TForm::SetCaption(const std::string& c) {
 void TForm::Show() {
   auto& b = Application->Backend();
   if (!shown_) {
-    b.CreateWindow(Width(), Height());
+    b.CreateWindow(Width() * frame_.Scale(), Height() * frame_.Scale());
     b.SetTitle(caption_);
     if (Icon.width > 0) b.SetIcon(Icon);
     shown_ = true;
@@ -91,11 +91,12 @@ void TForm::Close() {
 
 TPoint TForm::WindowPos() const {
   if (!shown_) return {0, 0};
-  return Application->Backend().WindowPos();
+  return ToWindowPixels(Application->Backend().WindowPos());
 }
 
 void TForm::SetWindowPos(int x, int y) {
-  if (shown_) Application->Backend().SetWindowPos(x, y);
+  const int s = plat::DeviceScale();
+  if (shown_) Application->Backend().SetWindowPos(x * s, y * s);
 }
 
 void TForm::Minimize() {
@@ -164,13 +165,16 @@ void TForm::PaintDirty() {
   std::vector<TRect> rects;
   rects.swap(dirty_);
   for (auto& r : rects) Compose(r);
-  b.Present(frame_.Pixels(), frame_.Width(), frame_.Height(), rects);
+  if (const int s = frame_.Scale(); s != 1)
+    for (auto& r : rects) r = {r.Left * s, r.Top * s, r.Right * s, r.Bottom * s};
+  b.Present(frame_.Pixels(), frame_.DeviceWidth(), frame_.DeviceHeight(), rects);
 }
 
 void TForm::Compose(const TRect& r) { PaintTree(this, {0, 0}, r); }
 
 void TForm::PaintTree(TWinControl* w, TPoint origin, const TRect& clip) {
-  Surface s{const_cast<std::uint32_t*>(frame_.Pixels()), frame_.Width(), frame_.Height(), frame_.Width()};
+  Surface s{const_cast<std::uint32_t*>(frame_.Pixels()), frame_.DeviceWidth(), frame_.DeviceHeight(),
+            frame_.DeviceWidth(), frame_.Scale()};
   // The children the clip meets, kept on one list for every level (it grows and shrinks back with the
   // recursion, so it is reached by index).
   const std::size_t begin = parts_.size();
@@ -284,8 +288,11 @@ void TForm::Gone(TControl* c) {
   }
 }
 
-void TForm::HandleEvent(const plat::Event& ev) {
+void TForm::HandleEvent(const plat::Event& deviceEvent) {
   using plat::EventKind;
+  plat::Event ev = deviceEvent;
+  const TPoint at = ToWindowPixels({ev.x, ev.y});
+  ev.x = at.x, ev.y = at.y;
   auto local = [](TControl* c, int x, int y) {
     TPoint o = c->FormOrigin();
     return TPoint{x - o.x, y - o.y};
@@ -494,8 +501,8 @@ void TApplication::Idle() {
 
 // ---- screen
 
-int TScreen::Width() { return Application->Backend().ScreenSize().x; }
-int TScreen::Height() { return Application->Backend().ScreenSize().y; }
+int TScreen::Width() { return ToWindowPixels(Application->Backend().ScreenSize()).x; }
+int TScreen::Height() { return ToWindowPixels(Application->Backend().ScreenSize()).y; }
 
 void TScreen::SetCursor(TCursor n, plat::CursorImage image) { cursors_[n] = std::move(image); }
 
@@ -523,13 +530,13 @@ void DoneApplication() {
 std::uint32_t GetTickCount() { return std::uint32_t(Application->Backend().Now()); }
 
 bool GetCursorPos(TPoint& p) {
-  p = Application->Backend().GlobalPointer();
+  p = ToWindowPixels(Application->Backend().GlobalPointer());
   return true;
 }
 
 bool SetCursorPos(int x, int y) {
   auto& b = Application->Backend();
-  b.WarpPointer(x, y);
+  b.WarpPointer(x * plat::DeviceScale(), y * plat::DeviceScale());
   if (TForm* f = Application->MainForm(); f && f->IsShown()) {
     TPoint w = f->WindowPos();
     f->PointerAt(x - w.x, y - w.y);

@@ -9,7 +9,17 @@
 
 namespace {
 constexpr std::uint32_t kRgbMask = 0x00FFFFFF;
-}
+int deviceScale = 1;
+
+// v mod n in [0, n), for negative v too.
+int Wrap(long long v, int n) { return int(((v % n) + n) % n); }
+// Floor division, for the canvas coordinates left of or above the origin.
+long long FloorDiv(long long a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+}  // namespace
+
+int plat::DeviceScale() { return deviceScale; }
+void plat::SetDeviceScale(int s) { deviceScale = s >= 1 && s <= 4 ? s : 1; }
+TPoint ToWindowPixels(TPoint d) { return {int(FloorDiv(d.x, deviceScale)), int(FloorDiv(d.y, deviceScale))}; }
 
 // ---- font
 
@@ -62,45 +72,56 @@ TCanvas::TCanvas(const Surface& s, TPoint origin, const TRect& clip) { Bind(s, o
 
 void TCanvas::Bind(const Surface& s, TPoint origin, const TRect& clip) {
   surface_ = s;
+  s_ = std::max(1, s.scale);
   origin_ = origin;
-  clip_ = clip.Intersect({0, 0, s.width, s.height});
+  clip_ = clip.Intersect({0, 0, s.width / s_, s.height / s_});
+  devOrigin_ = {origin.x * s_, origin.y * s_};
+  devClip_ = Device(clip_);
 }
 
 TRect TCanvas::ClipRect() const { return clip_.Offset(-origin_.x, -origin_.y); }
 
-void TCanvas::Span(int x1, int x2, int y, std::uint32_t px) {
-  int sy = y + origin_.y;
-  if (sy < clip_.Top || sy >= clip_.Bottom) return;
-  int a = std::max(x1 + origin_.x, clip_.Left), b = std::min(x2 + origin_.x, clip_.Right);
+void TCanvas::DeviceSpan(int x1, int x2, int y, std::uint32_t px) {
+  int sy = y + devOrigin_.y;
+  if (sy < devClip_.Top || sy >= devClip_.Bottom) return;
+  int a = std::max(x1 + devOrigin_.x, devClip_.Left), b = std::min(x2 + devOrigin_.x, devClip_.Right);
   if (a >= b) return;
   std::fill(At(a, sy), At(b, sy), px);
 }
 
-void TCanvas::Blend(int x, int y, std::uint32_t px) {
-  int sx = x + origin_.x, sy = y + origin_.y;
-  if (clip_.Contains(sx, sy)) *At(sx, sy) = px;
+void TCanvas::Span(int x1, int x2, int y, std::uint32_t px) {
+  for (int k = 0; k < s_; ++k) DeviceSpan(x1 * s_, x2 * s_, y * s_ + k, px);
 }
 
-void TCanvas::FillWithBrush(const TRect& r) {
+void TCanvas::Blend(int x, int y, std::uint32_t px) { Span(x, x + 1, y, px); }
+
+void TCanvas::FillDevice(const TRect& d) {
   if (Brush.Style == bsClear) return;
   const TBitmap* pat = Brush.Bitmap;
   if (!pat || pat->Empty()) {
     std::uint32_t px = ColorToPixel(Brush.Color);
-    for (int y = r.Top; y < r.Bottom; ++y) Span(r.Left, r.Right, y, px);
+    for (int y = d.Top; y < d.Bottom; ++y) DeviceSpan(d.Left, d.Right, y, px);
     return;
   }
-  // The pattern repeats from the canvas origin, cut at the far edges.
-  TRect s = r.Offset(origin_.x, origin_.y).Intersect(clip_);
+  // The pattern repeats from the canvas origin, cut at the far edges; a pattern of another scale is
+  // stretched to this one's.
+  const int ps = pat->Scale(), pw = pat->DeviceWidth(), ph = pat->DeviceHeight();
+  TRect s = d.Offset(devOrigin_.x, devOrigin_.y).Intersect(devClip_);
   for (int sy = s.Top; sy < s.Bottom; ++sy) {
-    int cy = sy - origin_.y;
-    int py = ((cy % pat->Height()) + pat->Height()) % pat->Height();
-    const std::uint32_t* row = pat->Pixels() + std::size_t(py) * pat->Width();
+    long long cy = sy - devOrigin_.y;
+    int py = Wrap(ps == s_ ? cy : FloorDiv(cy * ps, s_), ph);
+    const std::uint32_t* row = pat->Pixels() + std::size_t(py) * pw;
     std::uint32_t* dst = At(s.Left, sy);
-    int cx = s.Left - origin_.x;
-    int px = ((cx % pat->Width()) + pat->Width()) % pat->Width();
+    long long cx = s.Left - devOrigin_.x;
+    if (ps != s_) {
+      for (int sx = s.Left; sx < s.Right; ++sx, ++cx)
+        *dst++ = row[Wrap(FloorDiv(cx * ps, s_), pw)] | 0xFF000000u;
+      continue;
+    }
+    int px = Wrap(cx, pw);
     for (int sx = s.Left; sx < s.Right; ++sx) {
       *dst++ = row[px] | 0xFF000000u;
-      if (++px == pat->Width()) px = 0;
+      if (++px == pw) px = 0;
     }
   }
 }
@@ -155,8 +176,11 @@ bool InsideRounded(int px, int py, int l, int t, int r, int b, double rx, double
 void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int w, int h) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
+  const TRect changed{x1, y1, x2, y2};
   int pw = Pen.Style == psClear ? 0 : std::max(1, Pen.Width);
-  double rx = std::min(w, x2 - x1) / 2.0, ry = std::min(h, y2 - y1) / 2.0;
+  double rx = std::min(w, x2 - x1) / 2.0 * s_, ry = std::min(h, y2 - y1) / 2.0 * s_;
+  // The curve is traced in device pixels, so it is as smooth as the screen allows.
+  x1 *= s_, y1 *= s_, x2 *= s_, y2 *= s_, pw *= s_;
   std::uint32_t pen = ColorToPixel(Pen.Color);
   bool fill = Brush.Style != bsClear;
   for (int y = y1; y < y2; ++y) {
@@ -165,13 +189,13 @@ void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int w, int h) {
       bool inner = InsideRounded(x, y, x1 + pw, y1 + pw, x2 - pw, y2 - pw, std::max(0.0, rx - pw),
                                  std::max(0.0, ry - pw));
       if (!inner) {
-        Blend(x, y, pen);
+        DeviceSpan(x, x + 1, y, pen);
       } else if (fill) {
-        FillWithBrush({x, y, x + 1, y + 1});
+        FillDevice({x, y, x + 1, y + 1});
       }
     }
   }
-  ChangedAt({x1, y1, x2, y2});
+  ChangedAt(changed);
 }
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) { RoundRect(x1, y1, x2, y2, x2 - x1, y2 - y1); }
@@ -204,8 +228,9 @@ void TCanvas::LineTo(int x, int y) {
 }
 
 TColor TCanvas::Pixel(int x, int y) const {
-  int sx = x + origin_.x, sy = y + origin_.y;
-  if (!clip_.Contains(sx, sy)) return clBlack;
+  // A window pixel reads as the top-left device pixel of its block.
+  int sx = x * s_ + devOrigin_.x, sy = y * s_ + devOrigin_.y;
+  if (!devClip_.Contains(sx, sy)) return clBlack;
   return PixelToColor(surface_.pixels[sy * surface_.stride + sx]);
 }
 
@@ -234,8 +259,8 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     std::uint32_t px = ColorToPixel(Brush.Color);
     for (int yy = cell.Top; yy < cell.Bottom; ++yy) Span(cell.Left, cell.Right, yy, px);
   }
-  eng.Draw(surface_.pixels, surface_.stride, clip_, x + origin_.x, y + origin_.y, f, t,
-           ColorToPixel(Font.Color()) & kRgbMask);
+  eng.Draw(surface_.pixels, surface_.stride, devClip_, x * s_ + devOrigin_.x, y * s_ + devOrigin_.y, f, t,
+           ColorToPixel(Font.Color()) & kRgbMask, s_);
   penPos_ = {x + w, y};
   Changed();
 }
@@ -243,8 +268,9 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
 // ---- flood fill
 
 void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
-  int sx = x + origin_.x, sy = y + origin_.y;
-  if (!clip_.Contains(sx, sy)) return;
+  // In device pixels: what the fill meets at the start is what it follows.
+  int sx = x * s_ + devOrigin_.x, sy = y * s_ + devOrigin_.y;
+  if (!devClip_.Contains(sx, sy)) return;
   std::uint32_t key = ColorToPixel(color) & kRgbMask;
   std::uint32_t fillPx = ColorToPixel(Brush.Color);
   auto fillable = [&](int px, int py) {
@@ -254,23 +280,23 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
   if (!fillable(sx, sy)) return;
   if (style == fsSurface && (fillPx & kRgbMask) == key) return;  // nothing would change
   // Mark visited separately so that fsBorder with the brush colour still terminates.
-  int w = clip_.Width(), h = clip_.Height();
+  int w = devClip_.Width(), h = devClip_.Height();
   std::vector<std::uint8_t> seen(std::size_t(w) * h, 0);
-  auto idx = [&](int px, int py) { return std::size_t(py - clip_.Top) * w + (px - clip_.Left); };
+  auto idx = [&](int px, int py) { return std::size_t(py - devClip_.Top) * w + (px - devClip_.Left); };
   std::vector<TPoint> stack{{sx, sy}};
   while (!stack.empty()) {
     TPoint p = stack.back();
     stack.pop_back();
     if (seen[idx(p.x, p.y)] || !fillable(p.x, p.y)) continue;
     int l = p.x, r = p.x;
-    while (l > clip_.Left && !seen[idx(l - 1, p.y)] && fillable(l - 1, p.y)) --l;
-    while (r + 1 < clip_.Right && !seen[idx(r + 1, p.y)] && fillable(r + 1, p.y)) ++r;
+    while (l > devClip_.Left && !seen[idx(l - 1, p.y)] && fillable(l - 1, p.y)) --l;
+    while (r + 1 < devClip_.Right && !seen[idx(r + 1, p.y)] && fillable(r + 1, p.y)) ++r;
     for (int i = l; i <= r; ++i) {
       seen[idx(i, p.y)] = 1;
       surface_.pixels[p.y * surface_.stride + i] = fillPx;
     }
     for (int ny : {p.y - 1, p.y + 1}) {
-      if (ny < clip_.Top || ny >= clip_.Bottom) continue;
+      if (ny < devClip_.Top || ny >= devClip_.Bottom) continue;
       for (int i = l; i <= r; ++i)
         if (!seen[idx(i, ny)] && fillable(i, ny)) stack.push_back({i, ny});
     }
@@ -280,18 +306,22 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
 
 // ---- blits
 
-void TCanvas::Blit(const TRect& dst, const TBitmap& bm, bool stretch, bool transparent) {
-  if (bm.Empty() || dst.Empty()) return;
-  TRect s = dst.Offset(origin_.x, origin_.y).Intersect(clip_);
+void TCanvas::Blit(const TRect& r, const TBitmap& bm, bool transparent) {
+  if (bm.Empty() || r.Empty()) return;
+  // In device pixels; a bitmap of another scale (a pixel table) is stretched, into exact blocks.
+  const TRect dst = Device(r);
+  TRect s = dst.Offset(devOrigin_.x, devOrigin_.y).Intersect(devClip_);
   if (s.Empty()) return;
   std::uint32_t key = ColorToPixel(bm.TransparentColor()) & kRgbMask;
+  const int bw = bm.DeviceWidth(), bh = bm.DeviceHeight();
   int dw = dst.Width(), dh = dst.Height();
+  const bool stretch = dw != bw || dh != bh;
   for (int sy = s.Top; sy < s.Bottom; ++sy) {
-    int ty = sy - origin_.y - dst.Top;
-    int by = stretch ? int(std::int64_t(ty) * bm.Height() / dh) : ty;
-    const std::uint32_t* row = bm.Pixels() + std::size_t(by) * bm.Width();
+    int ty = sy - devOrigin_.y - dst.Top;
+    int by = stretch ? int(std::int64_t(ty) * bh / dh) : ty;
+    const std::uint32_t* row = bm.Pixels() + std::size_t(by) * bw;
     std::uint32_t* out = At(s.Left, sy);
-    int tx0 = s.Left - origin_.x - dst.Left;
+    int tx0 = s.Left - devOrigin_.x - dst.Left;
     if (!stretch) {
       // Unconditional stores keep these loops vectorisable: most of a frame is pictures.
       const std::uint32_t* in = row + tx0;
@@ -305,7 +335,7 @@ void TCanvas::Blit(const TRect& dst, const TBitmap& bm, bool stretch, bool trans
     }
     for (int i = 0; i < s.Width(); ++i) {
       int tx = tx0 + i;
-      int bx = int(std::int64_t(tx) * bm.Width() / dw);
+      int bx = int(std::int64_t(tx) * bw / dw);
       std::uint32_t v = row[bx];
       if (transparent && (v & kRgbMask) == key) continue;
       out[i] = v | 0xFF000000u;
@@ -316,28 +346,27 @@ void TCanvas::Blit(const TRect& dst, const TBitmap& bm, bool stretch, bool trans
 void TCanvas::Draw(int x, int y, const TBitmap& bm) { Draw(x, y, bm, bm.Transparent()); }
 
 void TCanvas::Draw(int x, int y, const TBitmap& bm, bool transparent) {
-  Blit(Bounds(x, y, bm.Width(), bm.Height()), bm, false, transparent);
+  Blit(Bounds(x, y, bm.Width(), bm.Height()), bm, transparent);
   ChangedAt(Bounds(x, y, bm.Width(), bm.Height()));
 }
 
 void TCanvas::StretchDraw(const TRect& r, const TBitmap& bm) { StretchDraw(r, bm, bm.Transparent()); }
 
 void TCanvas::StretchDraw(const TRect& r, const TBitmap& bm, bool transparent) {
-  bool same = r.Width() == bm.Width() && r.Height() == bm.Height();
-  Blit(r, bm, !same, transparent);
+  Blit(r, bm, transparent);
   ChangedAt(r);
 }
 
 // ---- bitmap
 
-TBitmap::TBitmap() {
+TBitmap::TBitmap() : scale_(plat::DeviceScale()) {
   canvas_.OnChange = [this] { Changed(canvas_.LastChange()); };
 }
 
 TBitmap::TBitmap(int width, int height) : TBitmap() { SetSize(width, height); }
 
 void TBitmap::Rebind() {
-  Surface s{pixels_.data(), width_, height_, width_};
+  Surface s{pixels_.data(), DeviceWidth(), DeviceHeight(), DeviceWidth(), scale_};
   canvas_.Bind(s, {0, 0}, {0, 0, width_, height_});
 }
 
@@ -345,13 +374,23 @@ void TBitmap::SetSize(int width, int height) {
   width = std::max(0, width);
   height = std::max(0, height);
   if (width == width_ && height == height_) return;
-  std::vector<std::uint32_t> px(std::size_t(width) * height, 0xFFFFFFFFu);
-  for (int y = 0; y < std::min(height, height_); ++y)
-    std::memcpy(&px[std::size_t(y) * width], &pixels_[std::size_t(y) * width_],
-                sizeof(std::uint32_t) * std::size_t(std::min(width, width_)));
+  const int dw = width * scale_, dh = height * scale_, ow = DeviceWidth();
+  std::vector<std::uint32_t> px(std::size_t(dw) * dh, 0xFFFFFFFFu);
+  for (int y = 0; y < std::min(dh, DeviceHeight()); ++y)
+    std::memcpy(&px[std::size_t(y) * dw], &pixels_[std::size_t(y) * ow],
+                sizeof(std::uint32_t) * std::size_t(std::min(dw, ow)));
   pixels_.swap(px);
   width_ = width;
   height_ = height;
+  Rebind();
+  Changed();
+}
+
+void TBitmap::SetScale(int s) {
+  s = std::max(1, s);
+  if (s == scale_) return;
+  scale_ = s;
+  pixels_.assign(std::size_t(DeviceWidth()) * DeviceHeight(), 0xFFFFFFFFu);
   Rebind();
   Changed();
 }
@@ -364,7 +403,7 @@ void TBitmap::SetTransparent(bool t) {
 
 TColor TBitmap::TransparentColor() const {
   if (Empty()) return clBlack;
-  return PixelToColor(PixelAt(0, height_ - 1));
+  return PixelToColor(PixelAt(0, DeviceHeight() - 1));
 }
 
 void TBitmap::Assign(const TBitmap& o) {
@@ -372,13 +411,15 @@ void TBitmap::Assign(const TBitmap& o) {
   pixels_ = o.pixels_;
   width_ = o.width_;
   height_ = o.height_;
+  scale_ = o.scale_;
   transparent_ = o.transparent_;
   Rebind();
   Changed();
 }
 
-void TBitmap::LoadPixels(int width, int height, const std::uint32_t* pixels) {
-  pixels_.assign(pixels, pixels + std::size_t(width) * height);
+void TBitmap::LoadPixels(int width, int height, const std::uint32_t* pixels, int scale) {
+  scale_ = std::max(1, scale);
+  pixels_.assign(pixels, pixels + std::size_t(width) * scale_ * height * scale_);
   for (auto& p : pixels_) p |= 0xFF000000u;
   width_ = width;
   height_ = height;

@@ -12,7 +12,12 @@
 
 namespace plat {
 struct FontSpec;
-}
+// Device pixels per window pixel, chosen once at start: new bitmaps and the window take it.
+int DeviceScale();
+void SetDeviceScale(int s);  // 1..4; anything else gives 1
+}  // namespace plat
+// Device pixels of the screen or the window to window pixels, rounding down.
+TPoint ToWindowPixels(TPoint device);
 
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2 };
 using TFontStyles = unsigned;
@@ -66,16 +71,19 @@ struct TBrush {
   const TBitmap* Bitmap = nullptr;  // a pattern, tiled from the canvas origin
 };
 
-// Where a canvas draws: pixels 0xAARRGGBB with a stride in pixels.
+// Where a canvas draws: pixels 0xAARRGGBB with a stride in pixels; width, height and stride count
+// device pixels, `scale` of them to a window pixel each way.
 struct Surface {
   std::uint32_t* pixels = nullptr;
   int width = 0, height = 0, stride = 0;
+  int scale = 1;
 };
 
 class TCanvas {
  public:
   TCanvas() = default;
-  // A canvas on `s` whose (0, 0) lies at `origin` of the surface, limited to `clip` (surface coordinates).
+  // A canvas on `s` whose (0, 0) lies at `origin` of the surface, limited to `clip` (surface coordinates in
+  // window pixels). Everything a canvas is told or tells is in window pixels; it draws in device pixels.
   TCanvas(const Surface& s, TPoint origin, const TRect& clip);
   void Bind(const Surface& s, TPoint origin, const TRect& clip);
 
@@ -124,16 +132,22 @@ class TCanvas {
     if (OnChange) OnChange();
   }
   void ChangedAt(const TRect& canvasRect) { Changed(canvasRect.Offset(origin_.x, origin_.y)); }
-  void Blend(int x, int y, std::uint32_t px);          // canvas coordinates, clipped
-  void Span(int x1, int x2, int y, std::uint32_t px);  // [x1, x2), canvas coordinates, clipped
-  void FillWithBrush(const TRect& r);                  // canvas coordinates
-  void Plot(int x, int y);                             // a pen dot of the pen's width centred on (x, y)
-  void Blit(const TRect& dst, const TBitmap& bm, bool stretch, bool transparent);
+  void Blend(int x, int y, std::uint32_t px);                    // canvas coordinates, clipped
+  void Span(int x1, int x2, int y, std::uint32_t px);            // [x1, x2), canvas coordinates, clipped
+  void DeviceSpan(int x1, int x2, int y, std::uint32_t px);      // the same in device pixels of the canvas
+  void FillWithBrush(const TRect& r) { FillDevice(Device(r)); }  // canvas coordinates
+  void FillDevice(const TRect& d);                               // device pixels of the canvas
+  void Plot(int x, int y);  // a pen dot of the pen's width centred on (x, y)
+  void Blit(const TRect& dst, const TBitmap& bm, bool transparent);
   std::uint32_t* At(int sx, int sy) { return surface_.pixels + sy * surface_.stride + sx; }
+  TRect Device(const TRect& r) const { return {r.Left * s_, r.Top * s_, r.Right * s_, r.Bottom * s_}; }
 
   Surface surface_;
   TPoint origin_;
   TRect clip_;  // surface coordinates
+  int s_ = 1;
+  TPoint devOrigin_;  // origin_ and clip_ in device pixels
+  TRect devClip_;
   TRect change_;
   TPoint penPos_;
   int locks_ = 0;
@@ -146,8 +160,13 @@ class TBitmap {
   TBitmap(const TBitmap&) = delete;
   TBitmap& operator=(const TBitmap&) = delete;
 
-  int Width() const { return width_; }
+  int Width() const { return width_; }  // window pixels
   int Height() const { return height_; }
+  // Device pixels per window pixel: the layer's scale when made; 1 for a table of pixels drawn as blocks.
+  int Scale() const { return scale_; }
+  void SetScale(int s);  // the pixels start white again
+  int DeviceWidth() const { return width_ * scale_; }
+  int DeviceHeight() const { return height_ * scale_; }
   void SetSize(int width, int height);  // new pixels are white
   void SetWidth(int w) { SetSize(w, height_); }
   void SetHeight(int h) { SetSize(width_, h); }
@@ -160,12 +179,14 @@ class TBitmap {
 
   TCanvas& Canvas() { return canvas_; }
   void Assign(const TBitmap& o);
-  // Copies raw 0xAARRGGBB pixels (row after row) into a bitmap of that size.
-  void LoadPixels(int width, int height, const std::uint32_t* pixels);
+  // Copies raw 0xAARRGGBB pixels (row after row) into a bitmap of that size in window pixels, holding
+  // width * scale x height * scale device pixels.
+  void LoadPixels(int width, int height, const std::uint32_t* pixels, int scale = 1);
 
+  // The device pixels, DeviceWidth() a row.
   const std::uint32_t* Pixels() const { return pixels_.data(); }
   std::uint32_t* Pixels() { return pixels_.data(); }
-  std::uint32_t PixelAt(int x, int y) const { return pixels_[std::size_t(y) * width_ + x]; }
+  std::uint32_t PixelAt(int x, int y) const { return pixels_[std::size_t(y) * DeviceWidth() + x]; }
 
   std::function<void()> OnChange;
   // What the last change may have touched: the whole bitmap, or what its canvas drew on.
@@ -179,6 +200,7 @@ class TBitmap {
     if (OnChange) OnChange();
   }
   int width_ = 0, height_ = 0;
+  int scale_;
   TRect change_;
   bool transparent_ = false;
   std::vector<std::uint32_t> pixels_;

@@ -280,28 +280,38 @@ int TextEngine::Width(const FontSpec& f, std::u32string_view text) {
 }
 
 void TextEngine::Draw(std::uint32_t* pixels, int stride, const TRect& clip, int x, int y, const FontSpec& f,
-                      std::u32string_view text, std::uint32_t rgb) {
+                      std::u32string_view text, std::uint32_t rgb, int scale) {
   if (!pixels || stride <= 0 || text.empty()) return;
   Area area{std::max(0, clip.Left), std::max(0, clip.Top), std::min(stride, clip.Right), clip.Bottom};
   if (area.left >= area.right || area.top >= area.bottom) return;
+  scale = std::max(1, scale);
   std::lock_guard lock(mutex_);
   Face* face = impl_->Resolve(f);
   if (!face) return;
+  // The layout's face gives the advances and the baseline; the device face the glyphs.
+  Face* device = face;
+  if (scale > 1) {
+    FontSpec big = f;
+    big.height = f.height * scale;
+    device = impl_->Resolve(big);
+    if (!device) return;
+  }
   std::uint32_t src = rgb & 0x00FFFFFFu;
   bool upward = f.orientation == 900;
   long long pen = 0;
   for (char32_t cp : text) {
-    const Glyph& g = impl_->GetGlyph(*face, cp, true);
+    const Glyph& g = impl_->GetGlyph(*device, cp, true);
+    const int advance = scale == 1 ? g.advance : impl_->GetGlyph(*face, cp, false).advance;
     if (!g.coverage.empty()) {
       // Bitmap origin in the unturned cell, relative to its top-left.
-      long long u = pen + g.left, v = face->metrics.ascent - g.top;
+      long long u = pen * scale + g.left, v = face->metrics.ascent * scale - g.top;
       if (upward) {
         BlitUpward(pixels, stride, area, x + v, y - 1 - u, g, src);
       } else {
         BlitStraight(pixels, stride, area, x + u, y + v, g, src);
       }
     }
-    pen += g.advance;
+    pen += advance;
   }
 }
 

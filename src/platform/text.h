@@ -51,8 +51,10 @@ class TextEngine {
   // >= 0 are touched; the caller's clip must not reach below the buffer's last row.
   // (x, y) is the top-left of the text cell, whose baseline lies at y + ascent. With orientation 900 the
   // text runs upward from (x, y): the cell covers [x, x + height) x [y - width, y), glyph tops to the left.
+  // With `scale` > 1 the buffer has that many pixels to each of the layout's: the glyphs are rendered at
+  // scale times the height and placed where the unscaled layout puts them, (x, y) in the buffer's pixels.
   void Draw(std::uint32_t* pixels, int stride, const TRect& clip, int x, int y, const FontSpec& f,
-            std::u32string_view text, std::uint32_t rgb);
+            std::u32string_view text, std::uint32_t rgb, int scale = 1);
 
   // Whether the face `f` resolves to has TrueType outlines (not Type 1, CFF or a bitmap font).
   bool TrueType(const FontSpec& f);

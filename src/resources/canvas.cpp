@@ -33,8 +33,10 @@ void Ellipse(cairo_t* cr, double x, double y, double rx, double ry) {
 Canvas::Canvas(int width, int height)
     : width_(width),
       height_(height),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
+      scale_(DrawingScale()),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale_, height * scale_)),
       cr_(cairo_create(surface_)) {
+  cairo_scale(cr_, scale_, scale_);
   // Grey anti-aliasing only: pictures are shown on any screen and must come out the same everywhere.
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
@@ -57,16 +59,17 @@ Picture Canvas::Convert(bool alpha, Pixel pixel) const {
   const unsigned char* data = cairo_image_surface_get_data(surface_);
   const int stride = cairo_image_surface_get_stride(surface_);
   Picture p;
-  p.width = width_;
-  p.height = height_;
+  p.width = width_ * scale_;
+  p.height = height_ * scale_;
+  p.scale = scale_;
   p.alpha = alpha;
-  p.pixels.resize(std::size_t(width_) * std::size_t(height_));
-  for (int y = 0; y < height_; ++y) {
+  p.pixels.resize(std::size_t(p.width) * std::size_t(p.height));
+  for (int y = 0; y < p.height; ++y) {
     const unsigned char* row = data + std::ptrdiff_t(y) * stride;
-    for (int x = 0; x < width_; ++x) {
+    for (int x = 0; x < p.width; ++x) {
       std::uint32_t v;
       std::memcpy(&v, row + std::size_t(x) * 4, 4);
-      p.pixels[std::size_t(y) * std::size_t(width_) + std::size_t(x)] =
+      p.pixels[std::size_t(y) * std::size_t(p.width) + std::size_t(x)] =
           pixel(int(v >> 24), int((v >> 16) & 255), int((v >> 8) & 255), int(v & 255));
     }
   }
@@ -99,8 +102,8 @@ Picture Canvas::Translucent(int hotX, int hotY) const {
     auto straight = [a](int c) { return std::min(255, (c * 255 + a / 2) / a); };
     return Pack(a, straight(r), straight(g), straight(b));
   });
-  p.hotX = hotX;
-  p.hotY = hotY;
+  p.hotX = hotX * scale_;
+  p.hotY = hotY * scale_;
   return p;
 }
 

@@ -42,6 +42,7 @@ class Canvas {
   Canvas& operator=(const Canvas&) = delete;
 
   cairo_t* cr() const { return cr_; }
+  // The picture's size; its pixels are DrawingScale() times as many each way, under a scaled context.
   int Width() const { return width_; }
   int Height() const { return height_; }
 
@@ -58,6 +59,7 @@ class Canvas {
   Picture Convert(bool alpha, Pixel pixel) const;
 
   int width_, height_;
+  int scale_;
   cairo_surface_t* surface_;
   cairo_t* cr_;
 };

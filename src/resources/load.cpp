@@ -4,15 +4,15 @@
 #include "pictures.h"
 
 bool LoadBitmap(TBitmap& bm, std::string_view name) {
-  const res::Picture* p = res::FindPicture(name);
+  const res::Picture* p = res::FindPicture(name, bm.Scale());
   if (!p) return false;
-  bm.LoadPixels(p->width, p->height, p->pixels.data());
+  bm.LoadPixels(p->width / p->scale, p->height / p->scale, p->pixels.data(), p->scale);
   return true;
 }
 
 plat::CursorImage LoadCursor(std::string_view name) {
   plat::CursorImage c;
-  if (const res::Picture* p = res::FindPicture(name)) {
+  if (const res::Picture* p = res::FindPicture(name, plat::DeviceScale())) {
     c.width = p->width;
     c.height = p->height;
     c.hotX = p->hotX;

@@ -11,11 +11,14 @@ namespace res {
 
 namespace {
 
+constexpr int kScales = 4;
+int drawingScale = 1;
+
 struct Entry {
   std::string name;
   std::function<Picture()> draw;
-  bool drawn = false;
-  Picture picture;
+  bool drawn[kScales] = {};
+  Picture picture[kScales];
 };
 
 class Registry {
@@ -60,18 +63,22 @@ class Registry {
     Add("GLEICH", [=] { return Face(Mood::Winking, yellow, TileMean(Tile::Sand), 96, 95); });
   }
 
-  const Picture* Find(std::string_view name) {
+  const Picture* Find(std::string_view name, int scale) {
+    if (scale < 1 || scale > kScales) return nullptr;
     std::string key(name);
     for (char& ch : key)
       if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
     const auto it = byName_.find(key);
     if (it == byName_.end()) return nullptr;
     Entry& e = *it->second;
-    if (!e.drawn) {
-      e.picture = e.draw();
-      e.drawn = true;
+    Picture& p = e.picture[scale - 1];
+    if (!e.drawn[scale - 1]) {
+      drawingScale = scale;
+      p = e.draw();
+      drawingScale = 1;
+      e.drawn[scale - 1] = true;
     }
-    return &e.picture;
+    return &p;
   }
 
   std::vector<std::string> Names() const {
@@ -99,7 +106,9 @@ Registry& TheRegistry() {
 
 }  // namespace
 
-const Picture* FindPicture(std::string_view name) { return TheRegistry().Find(name); }
+const Picture* FindPicture(std::string_view name, int scale) { return TheRegistry().Find(name, scale); }
+
+int DrawingScale() { return drawingScale; }
 
 std::vector<std::string> PictureNames() { return TheRegistry().Names(); }
 

@@ -10,11 +10,12 @@
 namespace res {
 
 struct Picture {
-  int width = 0, height = 0;
+  int width = 0, height = 0;  // device pixels: scale times the size the window gives the picture
+  int scale = 1;
   std::vector<std::uint32_t>
       pixels;              // 0xAARRGGBB, row after row, top first; straight (not premultiplied) alpha
   bool alpha = false;      // true only for cursors and icons; every other picture is opaque (alpha byte 0xFF)
-  int hotX = 0, hotY = 0;  // cursors only
+  int hotX = 0, hotY = 0;  // cursors only, device pixels
 
   std::uint32_t At(int x, int y) const {
     return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
@@ -24,7 +25,10 @@ struct Picture {
 // Looks a picture up by name without regard to case ("k3a" == "K3A"); draws it on first use and keeps it.
 // nullptr for an unknown name. For one thread only, the window's: the text of a picture goes through
 // fontconfig, which the window's own text uses too.
-const Picture* FindPicture(std::string_view name);
+// At `scale` the same drawing is made with that many device pixels to each of the picture's pixels.
+const Picture* FindPicture(std::string_view name, int scale = 1);
+// The scale of the picture being drawn.
+int DrawingScale();
 
 // Every known name, upper case.
 std::vector<std::string> PictureNames();

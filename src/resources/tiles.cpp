@@ -63,22 +63,25 @@ Picture TablePattern(Tile tile) {
     double weight;
   };
   constexpr Octave kOctaves[] = {{4, 0.42}, {10, 0.28}, {20, 0.18}, {50, 0.12}};
+  // The noise is sampled at every device pixel, so a finer screen shows a finer grain of the same cloth.
+  const int size = kSize * DrawingScale();
   Picture p;
-  p.width = p.height = kSize;
-  p.pixels.resize(kSize * kSize);
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
+  p.width = p.height = size;
+  p.scale = DrawingScale();
+  p.pixels.resize(std::size_t(size) * std::size_t(size));
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
       double n = 0;
       std::uint32_t seed = cloth.seed;
       for (const Octave& o : kOctaves) {
-        n += o.weight * PeriodicNoise((x + 0.5) / kSize, (y + 0.5) / kSize, o.cells, seed);
+        n += o.weight * PeriodicNoise((x + 0.5) / size, (y + 0.5) / size, o.cells, seed);
         seed = seed * 1664525u + 1013904223u;
       }
       // Stretch the middle of the range: sums of noise bunch up around one half.
       const double t = std::clamp(0.5 + (n - 0.5) * 1.8, 0.0, 1.0);
       const Rgb c = Mix(cloth.dark, cloth.light, t);
       auto byte = [](double v) { return std::uint32_t(std::lround(v * 255)); };
-      p.pixels[std::size_t(y) * kSize + std::size_t(x)] =
+      p.pixels[std::size_t(y) * std::size_t(size) + std::size_t(x)] =
           0xFF000000u | (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
     }
   }

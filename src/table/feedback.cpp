@@ -58,12 +58,12 @@ void TForm1::lch(TImage* pc) {
 }
 
 void TForm1::HorzFlip(TBitmap& bmp) {
-  const int w = bmp.Width(), h = bmp.Height();
+  const int w = bmp.DeviceWidth(), h = bmp.DeviceHeight();
   std::vector<std::uint32_t> px(std::size_t(w) * std::size_t(h));
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       px[std::size_t(y) * std::size_t(w) + std::size_t(w - 1 - x)] = bmp.PixelAt(x, y);
-  bmp.LoadPixels(w, h, px.data());
+  bmp.LoadPixels(bmp.Width(), bmp.Height(), px.data(), bmp.Scale());
 }
 
 void TForm1::PlayerFace(int s) {

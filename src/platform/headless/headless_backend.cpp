@@ -16,7 +16,7 @@ void HeadlessBackend::Push(Item it, std::uint64_t delay) {
   queue_.push_back(std::move(it));
 }
 
-void HeadlessBackend::MoveTo(int x, int y, std::uint64_t delay) {
+void HeadlessBackend::MoveToDevice(int x, int y, std::uint64_t delay) {
   Item it{};
   it.kind = Item::Move;
   it.x = x;
@@ -24,8 +24,12 @@ void HeadlessBackend::MoveTo(int x, int y, std::uint64_t delay) {
   Push(it, delay);
 }
 
+void HeadlessBackend::MoveTo(int x, int y, std::uint64_t delay) {
+  MoveToDevice(x * scale_, y * scale_, delay);
+}
+
 void HeadlessBackend::MoveToClient(int x, int y, std::uint64_t delay) {
-  MoveTo(windowPos_.x + x, windowPos_.y + y, delay);
+  MoveToDevice(windowPos_.x + x * scale_, windowPos_.y + y * scale_, delay);
 }
 
 void HeadlessBackend::Press(TMouseButton b, std::uint64_t delay) {

@@ -44,6 +44,9 @@ class HeadlessBackend final : public Backend {
   std::string ClipboardText() override { return clipboard_; }
 
   // ---- scripted input, delivered in order, `delay` virtual ms after the previous item
+  // The pointer's places count window pixels of `scale` device pixels each; everything the seam reports
+  // (pointer, window, screen, frames) counts device pixels.
+  void SetScale(int scale) { scale_ = scale < 1 ? 1 : scale; }
   void MoveTo(int screenX, int screenY, std::uint64_t delay = 0);
   void MoveToClient(int x, int y, std::uint64_t delay = 0);  // relative to the window
   void Press(TMouseButton b = mbLeft, std::uint64_t delay = 0);
@@ -104,11 +107,13 @@ class HeadlessBackend final : public Backend {
     std::string text;
   };
   void Push(Item it, std::uint64_t delay);
+  void MoveToDevice(int x, int y, std::uint64_t delay);
   bool Due() const { return !queue_.empty() && queue_.front().at <= now_; }
   bool InWindowOrCaptured(TPoint p) const;
 
   std::uint64_t now_;
   std::uint64_t seedSalt_ = 0;
+  int scale_ = 1;
   std::uint64_t last_ = 0;
   std::deque<Item> queue_;
   TPoint screen_{1280, 1024};
