@@ -100,13 +100,11 @@ int main(int argc, char** argv) {
   }
   TForm1::settingsFolder = folder;
 
+  plat::SetDeviceScale(scale);
   auto backend = std::make_unique<plat::HeadlessBackend>();
   plat::HeadlessBackend* hb = backend.get();
   const Point& point = points.at(argv[1]);
   hb->SetSeedSalt(point.salt);
-  hb->SetScale(scale);
-  hb->SetScreenSize(1280 * scale, 1024 * scale);
-  plat::SetDeviceScale(scale);
   InitApplication(std::move(backend));
   Form1 = Application->CreateForm<TForm1>();
   bool typed = false, saved = false, ok = false;

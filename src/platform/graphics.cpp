@@ -176,26 +176,24 @@ bool InsideRounded(int px, int py, int l, int t, int r, int b, double rx, double
 void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int w, int h) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
-  const TRect changed{x1, y1, x2, y2};
   int pw = Pen.Style == psClear ? 0 : std::max(1, Pen.Width);
-  double rx = std::min(w, x2 - x1) / 2.0 * s_, ry = std::min(h, y2 - y1) / 2.0 * s_;
-  // The curve is traced in device pixels, so it is as smooth as the screen allows.
-  x1 *= s_, y1 *= s_, x2 *= s_, y2 *= s_, pw *= s_;
+  double rx = std::min(w, x2 - x1) / 2.0, ry = std::min(h, y2 - y1) / 2.0;
   std::uint32_t pen = ColorToPixel(Pen.Color);
   bool fill = Brush.Style != bsClear;
+  // Traced in window pixels like every outline the controls draw, so their corners keep their pixels.
   for (int y = y1; y < y2; ++y) {
     for (int x = x1; x < x2; ++x) {
       if (!InsideRounded(x, y, x1, y1, x2, y2, rx, ry)) continue;
       bool inner = InsideRounded(x, y, x1 + pw, y1 + pw, x2 - pw, y2 - pw, std::max(0.0, rx - pw),
                                  std::max(0.0, ry - pw));
       if (!inner) {
-        DeviceSpan(x, x + 1, y, pen);
+        Blend(x, y, pen);
       } else if (fill) {
-        FillDevice({x, y, x + 1, y + 1});
+        FillWithBrush({x, y, x + 1, y + 1});
       }
     }
   }
-  ChangedAt(changed);
+  ChangedAt({x1, y1, x2, y2});
 }
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) { RoundRect(x1, y1, x2, y2, x2 - x1, y2 - y1); }

@@ -140,3 +140,35 @@ INSTANTIATE_TEST_SUITE_P(
         if (c == '/') c = '_';
       return "deck" + n;
     });
+
+// The same at 2x: the robot's drags arrive in device pixels and must land on the same rows.
+class WholeGameAt2x : public WholeGame {
+ protected:
+  void SetUp() override {
+    plat::SetDeviceScale(2);
+    WholeGame::SetUp();
+  }
+  void TearDown() override {
+    WholeGame::TearDown();
+    plat::SetDeviceScale(1);
+  }
+};
+
+TEST_P(WholeGameAt2x, PlaysToTheResultWithBalancedBooks) {
+  const Options o = GetParam();
+  Choose(o);
+  PlayerRobot robot{f, hb};
+  int checked = 0;
+  robot.onResult = [&](TForm1* w) {
+    ++checked;
+    CheckFinished(o, robot, w);
+  };
+  hb->Robot = std::ref(robot);
+  Application->Run();
+  EXPECT_EQ(checked, 1);
+  EXPECT_FALSE(hb->Stalled());
+  EXPECT_EQ(hb->FrameWidth(), 864);
+  EXPECT_EQ(hb->FrameHeight(), 1400);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneDeal, WholeGameAt2x, ::testing::Values(Options{true, false, true, false}));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scale_guard.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -38,5 +39,17 @@ TEST_P(RandomInput, KeepsEveryRuleAtEveryWait) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomInput, ::testing::Range(1u, 9u));
+
+// One stream at 2x: screen and client places arrive in device pixels and the rules still hold.
+TEST(RandomInputAt2x, KeepsEveryRuleAtEveryWait) {
+  TempFolder temp{"kolu-random"};
+  ASSERT_TRUE(temp.Made());
+  ScaleGuard guard(2);
+  const std::uint32_t seed = 3;
+  const randin::Result r = randin::Play(randin::Generate(seed, kEvents), seed, temp.String());
+  EXPECT_TRUE(r.ok) << r.failure;
+  EXPECT_EQ(r.delivered, kEvents);
+  EXPECT_GT(r.moves, 0u);
+}
 
 }  // namespace

@@ -3,11 +3,17 @@
 
 #include <algorithm>
 
+#include "graphics.h"
 #include "png.h"
 
 namespace plat {
 
-HeadlessBackend::HeadlessBackend(std::uint64_t startMs) : now_(startMs), last_(startMs) {}
+HeadlessBackend::HeadlessBackend(std::uint64_t startMs)
+    : now_(startMs),
+      scale_(DeviceScale()),
+      last_(startMs),
+      screen_{1280 * scale_, 1024 * scale_},
+      pointer_{640 * scale_, 512 * scale_} {}
 
 void HeadlessBackend::Push(Item it, std::uint64_t delay) {
   // In order: never before an item already scripted.

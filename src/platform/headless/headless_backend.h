@@ -45,7 +45,8 @@ class HeadlessBackend final : public Backend {
 
   // ---- scripted input, delivered in order, `delay` virtual ms after the previous item
   // The pointer's places count window pixels of `scale` device pixels each; everything the seam reports
-  // (pointer, window, screen, frames) counts device pixels.
+  // (pointer, window, screen, frames) counts device pixels. The scale is the layer's when made, and the
+  // screen 1280 x 1024 window pixels.
   void SetScale(int scale) { scale_ = scale < 1 ? 1 : scale; }
   void MoveTo(int screenX, int screenY, std::uint64_t delay = 0);
   void MoveToClient(int x, int y, std::uint64_t delay = 0);  // relative to the window
@@ -113,7 +114,7 @@ class HeadlessBackend final : public Backend {
 
   std::uint64_t now_;
   std::uint64_t seedSalt_ = 0;
-  int scale_ = 1;
+  int scale_;
   std::uint64_t last_ = 0;
   std::deque<Item> queue_;
   TPoint screen_{1280, 1024};

@@ -1,0 +1,126 @@
+// The window at 2x: the between-games table, a frame in the middle of a game and the result panel match
+// their 1x frames block by block.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/headless/headless_backend.h"
+#include "support/player_robot.h"
+#include "support/scale_guard.h"
+#include "support/temp_folder.h"
+#include "unit1.h"
+
+namespace {
+
+struct Shot {
+  std::vector<std::uint32_t> pixels;
+  int width = 0, height = 0;
+};
+
+using Moment = std::function<bool(TForm1*, const PlayerRobot&)>;
+
+// The frame the robot's first game shows at `moment`, with the window at `scale`.
+Shot FrameAt(int scale, const Moment& moment) {
+  ScaleGuard guard(scale);
+  TempFolder folder("kolu-scale");
+  EXPECT_TRUE(folder.Made());
+  const std::string saved = TForm1::settingsFolder;
+  TForm1::settingsFolder = folder.String();
+  auto b = std::make_unique<plat::HeadlessBackend>(1000);
+  plat::HeadlessBackend* hb = b.get();
+  InitApplication(std::move(b));
+  Form1 = Application->CreateForm<TForm1>();
+  PlayerRobot robot{Form1, hb};
+  Shot shot;
+  hb->Robot = [&](plat::HeadlessBackend& be) {
+    if (!shot.pixels.empty() || Application->Terminated()) return;
+    if (!be.Pending() && moment(Form1, robot)) {
+      Form1->Repaint();
+      shot = {be.Frame(), be.FrameWidth(), be.FrameHeight()};
+      be.CloseWindow();
+      return;
+    }
+    robot(be);
+  };
+  Application->Run();
+  DoneApplication();
+  TForm1::settingsFolder = saved;
+  return shot;
+}
+
+struct Difference {
+  double mean = 0;    // of the largest channel difference, over all window pixels
+  double strong = 0;  // share of window pixels whose block mean is more than 64 levels off
+  double fine = 0;    // share of blocks whose four pixels are not all the same
+};
+
+// Each 2 x 2 block's mean against the 1x pixel it stands for.
+Difference Compare(const Shot& one, const Shot& two) {
+  Difference d;
+  long long sum = 0, strong = 0, fine = 0;
+  for (int y = 0; y < one.height; ++y)
+    for (int x = 0; x < one.width; ++x) {
+      const std::uint32_t p = one.pixels[std::size_t(y) * one.width + x];
+      const std::uint32_t* b0 = &two.pixels[std::size_t(2 * y) * two.width + 2 * x];
+      const std::uint32_t* b1 = b0 + two.width;
+      fine += !(b0[0] == b0[1] && b0[0] == b1[0] && b0[0] == b1[1]);
+      int worst = 0;
+      for (int shift : {16, 8, 0}) {
+        int block = 0;
+        for (int k = 0; k < 4; ++k)
+          block += (two.pixels[std::size_t(2 * y + k / 2) * two.width + 2 * x + k % 2] >> shift) & 255;
+        worst = std::max(worst, std::abs((block + 2) / 4 - int((p >> shift) & 255)));
+      }
+      sum += worst;
+      strong += worst > 64;
+    }
+  const double n = double(one.width) * one.height;
+  d.mean = sum / n;
+  d.strong = strong / n;
+  d.fine = fine / n;
+  return d;
+}
+
+bool PlayersTurn(TForm1* f) {
+  return f->Button1->Caption() == "Stopp" && f->beginner && !f->lauf && f->Button1->Enabled();
+}
+
+}  // namespace
+
+// Pictures and text are drawn anew at 2x, not blown up: along every edge the 2x pixels split what one 1x
+// pixel averages, and text is hinted at its own size, so a glyph's stem may sit a device pixel off. That
+// keeps the mean close (measured: 1.0 to 1.9 levels) but lets edge pixels of text differ strongly (the
+// rules' dense text: 1.0 % of the frame); a picture drawn at the wrong size or place, a missing control
+// or a line of text in the wrong spot moves several per cent of the pixels far off. Blown up instead of
+// drawn anew, hardly a block would have pixels of more than one colour.
+TEST(ScaleFramesTest, TwoTimesFramesMatchTheOneTimesFramesBlockByBlock) {
+  struct Case {
+    const char* name;
+    Moment moment;
+  };
+  const std::vector<Case> cases = {
+      {"between games",
+       [](TForm1* f, const PlayerRobot&) { return f->spieler->Visible() && !f->Edit1->Visible(); }},
+      {"mid-game", [](TForm1* f, const PlayerRobot& r) { return r.playerMoves >= 6 && PlayersTurn(f); }},
+      {"result panel", [](TForm1* f, const PlayerRobot&) { return f->Panel1->Visible(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Shot one = FrameAt(1, c.moment), two = FrameAt(2, c.moment);
+    ASSERT_EQ(one.width, 432);
+    ASSERT_EQ(one.height, 700);
+    ASSERT_EQ(two.width, 864);
+    ASSERT_EQ(two.height, 1400);
+    const Difference d = Compare(one, two);
+    RecordProperty(std::string(c.name) + " mean", std::to_string(d.mean));
+    RecordProperty(std::string(c.name) + " strong", std::to_string(d.strong));
+    RecordProperty(std::string(c.name) + " fine", std::to_string(d.fine));
+    EXPECT_LT(d.mean, 3.0);
+    EXPECT_LT(d.strong, 0.02);
+    EXPECT_GT(d.fine, 0.3);
+  }
+}
