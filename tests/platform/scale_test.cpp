@@ -236,7 +236,7 @@ TEST(ScaleTest, PixelTableControlsAreExactBlocks) {
     return bm;
   };
   auto radio = [](TForm* form) {
-    auto* r = new TRadio(form);
+    auto* r = Create<TRadio>(form);
     r->SetParent(form);
     r->SetChecked(true);
     r->SetPointColor(trcGreen);
@@ -244,7 +244,7 @@ TEST(ScaleTest, PixelTableControlsAreExactBlocks) {
     return static_cast<TControl*>(r);
   };
   auto button = [](TForm* form) {
-    auto* b = new TXButton(form);
+    auto* b = Create<TXButton>(form);
     b->SetParent(form);
     b->SetBounds(10, 10, 75, 25);
     b->SetCaption("");
@@ -262,7 +262,7 @@ TEST(ScaleTest, InputInDevicePixelsReachesControlsInWindowPixels) {
   TForm* form = Application->CreateForm<TForm>();
   form->SetClientWidth(100);
   form->SetClientHeight(80);
-  auto* target = new TPanel(form);
+  auto* target = Create<TPanel>(form);
   target->SetParent(form);
   target->SetBounds(40, 30, 10, 10);
   TPoint got{-1, -1};
