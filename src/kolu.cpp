@@ -2,13 +2,16 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/graphics.h"
 #include "platform/sdl/endings.h"
 #include "platform/sdl/sdl_backend.h"
 #include "unit1.h"
 
 int main() {
   try {
-    InitApplication(plat::CreateSdlBackend());
+    auto backend = plat::CreateSdlBackend();
+    plat::SetDeviceScale(backend->PreferredScale());
+    InitApplication(std::move(backend));
     Form1 = Application->CreateForm<TForm1>();
     Form1->SetCaption("KOLU\u00a0 ");
     // The settings need no window: they are written also when the display goes away under us.

@@ -97,6 +97,9 @@ class Backend {
   virtual void SetTextInput(bool on) = 0;  // Text events only while on
 
   virtual TPoint ScreenSize() = 0;  // of the main display
+  // Device pixels per window pixel that the player and the desktop ask for, fitted to the display; asked
+  // once, before the window is made.
+  virtual int PreferredScale() { return 1; }
   virtual std::string ClipboardText() = 0;
 };
 

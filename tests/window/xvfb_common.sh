@@ -4,7 +4,7 @@
 # screenshot a failure saves.
 
 # shellcheck shell=bash
-readonly SW=1280 SH=1024
+readonly SW=${SW:-1280} SH=${SH:-1024}
 readonly TITLE="128 64 64"
 
 require_tools() {

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <stdexcept>
 
 #include "endings.h"
+#include "scale_choice.h"
 #include "x11_connection.h"
 
 namespace plat {
@@ -443,6 +445,18 @@ void SdlBackend::SetTextInput(bool on) {
     SDL_StartTextInput();
   else
     SDL_StopTextInput();
+}
+
+int SdlBackend::PreferredScale() {
+  ScaleRequest r;
+  r.kolu = std::getenv("KOLU_SCALE");
+  r.gdk = std::getenv("GDK_SCALE");
+  if (StartVideo()) {
+    r.resources = X11Resources();
+    SDL_Rect area;
+    if (SDL_GetDisplayUsableBounds(0, &area) == 0) r.workArea = {area.w, area.h};
+  }
+  return ChooseScale(r);
 }
 
 TPoint SdlBackend::ScreenSize() {

@@ -58,6 +58,7 @@ class SdlBackend final : public Backend {
   void SetTextInput(bool on) override;
 
   TPoint ScreenSize() override;
+  int PreferredScale() override;
   std::string ClipboardText() override;
 
  private:

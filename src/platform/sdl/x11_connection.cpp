@@ -18,4 +18,17 @@ int X11ConnectionFd(SDL_Window* window) {
   return -1;
 }
 
+std::string X11Resources() {
+  std::string db;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::string(driver) != "x11") return db;
+  if (Display* d = XOpenDisplay(nullptr)) {
+    if (const char* s = XResourceManagerString(d)) db = s;
+    XCloseDisplay(d);
+  }
+#endif
+  return db;
+}
+
 }  // namespace plat
