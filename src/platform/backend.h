@@ -73,6 +73,9 @@ class Backend {
   virtual void DestroyWindow() = 0;
   virtual void SetWindowPos(int x, int y) = 0;
   virtual TPoint WindowPos() = 0;
+  // Hands the move that a left press began to the window manager or compositor. False where there is
+  // none to take it: the caller then moves the window itself while the button is held.
+  virtual bool BeginWindowMove() { return false; }
   virtual void SetOpacity(double opacity) = 0;  // 0..1; ignored without a compositor
   virtual void Minimize() = 0;
   virtual void Raise() = 0;  // to the top of the window order, with the input focus
@@ -86,7 +89,8 @@ class Backend {
   // composes and presents none, and composes the whole frame again once something does.
   virtual bool ShowsFrames() { return true; }
 
-  // The pointer, in screen pixels.
+  // The pointer, in screen pixels. Where a window has no place on a screen (Wayland) the screen is the
+  // window: the window stays at (0, 0) and the pointer is window-relative.
   virtual TPoint GlobalPointer() = 0;
   virtual TShiftState GlobalButtons() = 0;     // ssLeft, ssRight, ssMiddle held now
   virtual void WarpPointer(int x, int y) = 0;  // must not come back as a MouseMove event
@@ -97,6 +101,11 @@ class Backend {
   virtual void SetTextInput(bool on) = 0;  // Text events only while on
 
   virtual TPoint ScreenSize() = 0;  // of the main display
+  // The usable part of the window's display: without panels and docks.
+  virtual TRect WorkArea() {
+    const TPoint s = ScreenSize();
+    return {0, 0, s.x, s.y};
+  }
   // Device pixels per window pixel that the player and the desktop ask for, fitted to the display; asked
   // once, before the window is made.
   virtual int PreferredScale() { return 1; }

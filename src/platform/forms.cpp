@@ -372,6 +372,10 @@ void TForm::DeliverChar(TChar ch) {
 
 void TForm::DragMove() {
   auto& b = Application->Backend();
+  if (b.BeginWindowMove()) {
+    buttons_ &= ~ssLeft;
+    return;
+  }
   TPoint p0 = b.GlobalPointer(), w0 = b.WindowPos();
   b.CapturePointer(true);
   while (!Application->Terminated()) {
@@ -503,6 +507,11 @@ void TApplication::Idle() {
 
 int TScreen::Width() { return ToWindowPixels(Application->Backend().ScreenSize()).x; }
 int TScreen::Height() { return ToWindowPixels(Application->Backend().ScreenSize()).y; }
+TRect TScreen::WorkAreaRect() {
+  const TRect d = Application->Backend().WorkArea();
+  const TPoint lt = ToWindowPixels({d.Left, d.Top}), rb = ToWindowPixels({d.Right, d.Bottom});
+  return {lt.x, lt.y, rb.x, rb.y};
+}
 
 void TScreen::SetCursor(TCursor n, plat::CursorImage image) { cursors_[n] = std::move(image); }
 

@@ -194,6 +194,7 @@ class TScreen {
  public:
   int Width();
   int Height();
+  TRect WorkAreaRect();
   // Pointer pictures registered by number.
   void SetCursor(TCursor n, plat::CursorImage image);
   const plat::CursorImage* Cursor(TCursor n) const;

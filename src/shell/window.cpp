@@ -1,5 +1,6 @@
 // The main window: creation, showing with the fade-in, the title bar, the keys, the version line and
 // shut-down. Sections: creation, showing, title bar, keys, version, shut-down.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -172,7 +173,9 @@ void TForm1::FormCreate(TObject*) {
 // ---- showing
 
 void TForm1::FormShow(TObject*) {
-  SetWindowPos((Screen->Width() - Width()) / 2, (Screen->Height() - Height()) / 2);
+  // Centred on the usable area; on a screen lower than the window the title bar stays on it.
+  const TRect wa = Screen->WorkAreaRect();
+  SetWindowPos(wa.Left + (wa.Width() - Width()) / 2, std::max(wa.Top, wa.Top + (wa.Height() - Height()) / 2));
   if (first) {
     first = false;
     int opacity = 0;

@@ -103,6 +103,31 @@ TEST_F(Form1Test, WindowIsCentredAndFadesInOnlyTheFirstTime) {
   EXPECT_TRUE(opacities.empty() || opacities.back() == 1.0);
 }
 
+// Centred on the usable area; where that is lower than the window, its title bar stays at the top.
+struct WorkAreaCase {
+  const char* name;
+  TPoint screen;
+  TRect workArea;
+  TPoint pos;
+};
+class WorkAreaTest : public Form1Test, public testing::WithParamInterface<WorkAreaCase> {};
+
+TEST_P(WorkAreaTest, WindowIsCentredOnItWithItsTitleBarOnScreen) {
+  hb->SetScreenSize(GetParam().screen.x, GetParam().screen.y);
+  hb->SetWorkArea(GetParam().workArea);
+  ShowWindow();
+  EXPECT_EQ(hb->WindowPos(), GetParam().pos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Form1Test, WorkAreaTest,
+    testing::Values(WorkAreaCase{"PanelAtTheTop", {1280, 1024}, {0, 32, 1280, 1024}, {424, 178}},
+                    WorkAreaCase{"DockLeftPanelBelow", {1280, 1024}, {64, 0, 1280, 990}, {456, 145}},
+                    WorkAreaCase{"LowerThanTheWindow", {800, 600}, {}, {184, 0}},
+                    WorkAreaCase{"LowerAndAPanelAbove", {800, 600}, {0, 28, 800, 600}, {184, 28}},
+                    WorkAreaCase{"SecondDisplay", {1920, 1080}, {1920, 0, 3840, 1040}, {2664, 170}}),
+    [](const testing::TestParamInfo<WorkAreaCase>& i) { return std::string(i.param.name); });
+
 TEST_F(Form1Test, EscDuringTheFadeInEndsTheShowAtOnce) {
   hb->Key(VK_ESCAPE, 0, 100);
   std::uint64_t t0 = hb->Now();

@@ -41,6 +41,7 @@ class HeadlessBackend final : public Backend {
   void CapturePointer(bool on) override { captured_ = on; }
   void SetTextInput(bool on) override { textInput_ = on; }
   TPoint ScreenSize() override { return screen_; }
+  TRect WorkArea() override { return workArea_.Empty() ? Backend::WorkArea() : workArea_; }
   std::string ClipboardText() override { return clipboard_; }
 
   // ---- scripted input, delivered in order, `delay` virtual ms after the previous item
@@ -62,6 +63,7 @@ class HeadlessBackend final : public Backend {
   void DropPending() { queue_.clear(), last_ = now_; }
   void SetClipboard(const std::string& s) { clipboard_ = s; }
   void SetScreenSize(int w, int h) { screen_ = {w, h}; }
+  void SetWorkArea(const TRect& r) { workArea_ = r; }  // empty: the whole screen
   void SetSeedSalt(std::uint64_t s) { seedSalt_ = s; }
   // Moves the clock on by itself, as work that took time would; called from the robot, the wait in
   // progress wakes that much after its deadline.
@@ -118,6 +120,7 @@ class HeadlessBackend final : public Backend {
   std::uint64_t last_ = 0;
   std::deque<Item> queue_;
   TPoint screen_{1280, 1024};
+  TRect workArea_;
   TPoint size_{0, 0};
   TPoint windowPos_{0, 0};
   TPoint pointer_{640, 512};

@@ -1,4 +1,4 @@
-// The real window on SDL2: window, software presentation, event translation, pointer and clipboard.
+// The real window on SDL2: window, presentation, event translation, pointer and clipboard.
 #include "sdl_backend.h"
 
 #include <SDL.h>
@@ -9,15 +9,101 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "endings.h"
+#include "native_window.h"
 #include "scale_choice.h"
-#include "x11_connection.h"
 
 namespace plat {
 
 namespace {
+
+// The desktop file's name: docks match the window to it by the X11 class or the Wayland app id.
+constexpr const char* kAppId = "de.zeksoftware.kolu";
+
+class SdlBackend final : public Backend {
+ public:
+  SdlBackend() = default;
+  ~SdlBackend() override { StopVideo(); }
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  std::uint64_t Now() override;
+  std::uint64_t RandomSeed() override;
+
+  bool Poll(Event& ev) override;
+  bool WaitEvent(std::int64_t timeoutMs) override;
+  bool WaitEventUntil(std::uint64_t deadlineMs) override;
+
+  void CreateWindow(int width, int height) override;
+  void ShowWindow() override;
+  void DestroyWindow() override;
+  void SetWindowPos(int x, int y) override;
+  TPoint WindowPos() override;
+  bool BeginWindowMove() override;
+  void SetOpacity(double opacity) override;
+  void Minimize() override;
+  void Raise() override;
+  void SetTitle(const std::string& utf8) override;
+  void SetIcon(const IconImage& icon) override;
+
+  void Present(const std::uint32_t* pixels, int width, int height, const std::vector<TRect>& rects) override;
+
+  TPoint GlobalPointer() override;
+  TShiftState GlobalButtons() override;
+  void WarpPointer(int x, int y) override;
+  void ShowPointer(bool visible) override;
+  // Shapes are cached by address: a CursorImage must not change once shown.
+  void SetPointerShape(const CursorImage* shape) override;
+  void CapturePointer(bool on) override;
+
+  void SetTextInput(bool on) override;
+
+  TPoint ScreenSize() override;
+  TRect WorkArea() override;
+  int PreferredScale() override;
+  std::string ClipboardText() override;
+
+ private:
+  bool StartVideo();
+  void StopVideo();
+  void Pump();
+  // deadline: CLOCK_MONOTONIC nanoseconds.
+  bool WaitUntilNs(bool forever, std::int64_t deadline);
+  void Translate(const SDL_Event& e);
+  bool IsWarpEcho(int x, int y) const;
+  void ApplyIcon();
+  // Wayland has no global positions: "the screen" is the window, whose place the compositor keeps.
+  bool Wayland() const { return native_ && native_->OnWayland(); }
+
+  bool videoUp_ = false;
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<NativeWindow> native_;
+  int xfd_ = -1;  // the X connection, waited on directly; -1 off X11
+  int width_ = 0, height_ = 0;
+  std::deque<Event> queue_;
+
+  std::string title_;
+  IconImage icon_;
+  bool textInput_ = false;
+
+  // The motion that a warp causes lands on this client point; it is swallowed until a real motion comes.
+  bool warpPending_ = false;
+  int warpX_ = 0, warpY_ = 0;
+  // The release told to SDL after the window manager took a move is not the player's.
+  bool dropRelease_ = false;
+
+  std::unordered_map<const CursorImage*, SDL_Cursor*> cursors_;
+  SDL_Cursor* arrow_ = nullptr;
+  SDL_Cursor* current_ = nullptr;
+
+  std::vector<SDL_Rect> dirty_;
+};
 
 std::int64_t MonoNs() {
   timespec ts{};
@@ -100,10 +186,6 @@ std::vector<std::uint32_t> Premultiplied(const std::vector<std::uint32_t>& px) {
 
 }  // namespace
 
-SdlBackend::SdlBackend() = default;
-
-SdlBackend::~SdlBackend() { StopVideo(); }
-
 std::uint64_t SdlBackend::Now() { return std::uint64_t(MonoNs() / 1'000'000); }
 
 std::uint64_t SdlBackend::RandomSeed() {
@@ -112,19 +194,47 @@ std::uint64_t SdlBackend::RandomSeed() {
   return std::uint64_t(ts.tv_sec) * 1'000'000'000u + std::uint64_t(ts.tv_nsec);
 }
 
+namespace {
+// The player's SDL_VIDEODRIVER when set; else X11 wherever there is an X display (Xwayland too: it
+// has positions, opacity, a global pointer and warps), and Wayland where there is none. Never SDL's
+// own last resort, a window nobody sees.
+std::vector<const char*> DriverChoice() {
+  const char* set = std::getenv("SDL_VIDEODRIVER");
+  if (set && *set) return {nullptr};
+  return {"x11", "wayland"};
+}
+}  // namespace
+
 bool SdlBackend::StartVideo() {
   if (videoUp_) return true;
-  // The window surface then goes through X shared memory instead of a software OpenGL context.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // A card game has no business holding off the screen saver or switching compositing off.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   // The window's own close request is enough; a second SDL_QUIT would repeat it.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-  videoUp_ = true;
+  // The window draws its own title bar; libdecor would only hide the toplevel the compositor's move needs.
+  SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
+  setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
+  std::string errors;
+  for (const char* driver : DriverChoice()) {
+    if (driver) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+      videoUp_ = true;
+      break;
+    }
+    errors += std::string(errors.empty() ? "" : "; ") + (driver ? driver : "video") + ": " + SDL_GetError();
+  }
+  if (!videoUp_) {
+    SDL_SetError("%s", errors.c_str());
+    return false;
+  }
   InstallEndings();
+  // On X11 the window surface goes through shared memory, ten times cheaper than a software OpenGL
+  // context; Wayland's SDL has no window surface of its own, only the one drawn through a renderer.
+  const bool x11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, x11 ? "0" : "1");
   // SDL starts with text input on.
   if (!textInput_) SDL_StopTextInput();
   return true;
@@ -136,13 +246,14 @@ void SdlBackend::StopVideo() {
   cursors_.clear();
   if (arrow_) SDL_FreeCursor(arrow_);
   arrow_ = current_ = nullptr;
+  native_.reset();
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
   xfd_ = -1;
   SDL_Quit();
   videoUp_ = false;
   queue_.clear();
-  warpPending_ = false;
+  warpPending_ = dropRelease_ = false;
 }
 
 // ---- events ----
@@ -170,6 +281,10 @@ void SdlBackend::Translate(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (!MouseButton(e.button.button, ev.button)) return;
+      if (dropRelease_ && e.type == SDL_MOUSEBUTTONUP && ev.button == mbLeft) {
+        dropRelease_ = false;
+        return;
+      }
       ev.kind = e.type == SDL_MOUSEBUTTONDOWN ? EventKind::MouseDown : EventKind::MouseUp;
       ev.x = e.button.x;
       ev.y = e.button.y;
@@ -207,6 +322,17 @@ void SdlBackend::Pump() {
   if (!videoUp_) return;
   // One pump, then the queue: SDL_PollEvent would pump again for every event it hands out.
   SDL_PumpEvents();
+  if (native_) {
+    native_->Dispatch();
+    // Told first: it came before whatever SDL still has of the same read.
+    if (TPoint p; native_->TakeDroppedPress(p)) {
+      Event ev;
+      ev.kind = EventKind::MouseDown;
+      ev.x = p.x;
+      ev.y = p.y;
+      queue_.push_back(ev);
+    }
+  }
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Translate(e);
 }
@@ -281,7 +407,15 @@ void SdlBackend::CreateWindow(int width, int height) {
   if (!window_) throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
   width_ = width;
   height_ = height;
-  xfd_ = X11ConnectionFd(window_);
+  native_ = std::make_unique<NativeWindow>(window_);
+  xfd_ = native_->X11Fd();
+  // A window that could never show a frame is no window: better to say so than to run unseen.
+  if (!SDL_GetWindowSurface(window_)) {
+    const std::string why = *SDL_GetError() ? SDL_GetError() : "SDL offers no window surface there";
+    throw std::runtime_error(std::string("cannot show frames on ") + SDL_GetCurrentVideoDriver() + ": " +
+                             why);
+  }
+  native_->SetLegacyTitle(title_);
   ApplyIcon();
   // Unset, X shows the root window's pointer, which is not always an arrow.
   current_ = nullptr;
@@ -295,13 +429,24 @@ void SdlBackend::ShowWindow() {
 void SdlBackend::DestroyWindow() { StopVideo(); }
 
 void SdlBackend::SetWindowPos(int x, int y) {
-  if (window_) SDL_SetWindowPosition(window_, x, y);
+  if (window_ && !Wayland()) SDL_SetWindowPosition(window_, x, y);
 }
 
 TPoint SdlBackend::WindowPos() {
   TPoint p;
-  if (window_) SDL_GetWindowPosition(window_, &p.x, &p.y);
+  if (window_ && !Wayland()) SDL_GetWindowPosition(window_, &p.x, &p.y);
   return p;
+}
+
+bool SdlBackend::BeginWindowMove() {
+  if (!native_ || !native_->BeginMove()) return false;
+  if (native_->OnX11()) {
+    // Reads the release told to SDL while it is still the next one.
+    dropRelease_ = true;
+    Pump();
+    dropRelease_ = false;
+  }
+  return true;
 }
 
 void SdlBackend::SetOpacity(double opacity) {
@@ -314,13 +459,16 @@ void SdlBackend::Minimize() {
 
 void SdlBackend::Raise() {
   if (!window_) return;
+  if (native_ && native_->Activate()) return;
   SDL_RaiseWindow(window_);
   SDL_SetWindowInputFocus(window_);  // fails harmlessly while the window is not mapped
 }
 
 void SdlBackend::SetTitle(const std::string& utf8) {
   title_ = utf8;
-  if (window_) SDL_SetWindowTitle(window_, title_.c_str());
+  if (!window_) return;
+  SDL_SetWindowTitle(window_, title_.c_str());
+  native_->SetLegacyTitle(title_);
 }
 
 void SdlBackend::SetIcon(const IconImage& icon) {
@@ -344,7 +492,7 @@ void SdlBackend::Present(const std::uint32_t* pixels, int width, int height,
   if (!window_ || !pixels || rects.empty()) return;
   // Cheap while valid; after SDL invalidated the surface (a size change) this is what makes a new one.
   SDL_Surface* s = SDL_GetWindowSurface(window_);
-  if (!s) return;
+  if (!s) throw std::runtime_error(std::string("the window lost its frames: ") + SDL_GetError());
   const std::uint32_t fmt = s->format->format;
   const bool direct = fmt == SDL_PIXELFORMAT_XRGB8888 || fmt == SDL_PIXELFORMAT_ARGB8888;
   const int bpp = s->format->BytesPerPixel;
@@ -372,15 +520,25 @@ void SdlBackend::Present(const std::uint32_t* pixels, int width, int height,
 
 // ---- the pointer ----
 
+// Read live from the server: SDL 2 refreshes its global state on X11 only from raw input or warps, and
+// absolute input (remote desktops, tablets, XTest) brings none.
 TPoint SdlBackend::GlobalPointer() {
   TPoint p;
-  if (StartVideo()) SDL_GetGlobalMouseState(&p.x, &p.y);
+  TShiftState b = 0;
+  if (!StartVideo() || (native_ && native_->X11Pointer(p, b))) return p;
+  if (Wayland())
+    SDL_GetMouseState(&p.x, &p.y);
+  else
+    SDL_GetGlobalMouseState(&p.x, &p.y);
   return p;
 }
 
 TShiftState SdlBackend::GlobalButtons() {
   if (!StartVideo()) return 0;
-  const Uint32 b = SDL_GetGlobalMouseState(nullptr, nullptr);
+  TPoint p;
+  if (TShiftState live = 0; native_ && native_->X11Pointer(p, live)) return live;
+  const Uint32 b =
+      Wayland() ? SDL_GetMouseState(nullptr, nullptr) : SDL_GetGlobalMouseState(nullptr, nullptr);
   TShiftState s = 0;
   if (b & SDL_BUTTON_LMASK) s |= ssLeft;
   if (b & SDL_BUTTON_RMASK) s |= ssRight;
@@ -389,7 +547,8 @@ TShiftState SdlBackend::GlobalButtons() {
 }
 
 void SdlBackend::WarpPointer(int x, int y) {
-  if (!StartVideo()) return;
+  // A Wayland client cannot move the pointer.
+  if (!StartVideo() || Wayland()) return;
   // Whatever happened before the warp is read first, so that only the warp's own motion is swallowed;
   // moves still unread at the end of the queue are stale once the pointer jumps.
   Pump();
@@ -463,6 +622,13 @@ TPoint SdlBackend::ScreenSize() {
   SDL_Rect r{};
   if (!StartVideo() || SDL_GetDisplayBounds(0, &r) != 0) return {};
   return {r.w, r.h};
+}
+
+TRect SdlBackend::WorkArea() {
+  SDL_Rect r{};
+  const int display = window_ ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
+  if (!StartVideo() || SDL_GetDisplayUsableBounds(display, &r) != 0) return {};
+  return {r.x, r.y, r.x + r.w, r.y + r.h};
 }
 
 std::string SdlBackend::ClipboardText() {

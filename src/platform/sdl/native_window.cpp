@@ -1,0 +1,364 @@
+// The window's own X11 or Wayland connection, for what SDL 2 does not offer.
+#include "native_window.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+#include <wayland-client.h>
+#endif
+
+namespace plat {
+
+std::string X11Resources() {
+  std::string db;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) return db;
+  if (Display* d = XOpenDisplay(nullptr)) {
+    if (const char* s = XResourceManagerString(d)) db = s;
+    XCloseDisplay(d);
+  }
+#endif
+  return db;
+}
+
+// ---- X11
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+struct NativeWindow::X11 {
+  Display* dpy = nullptr;
+  Window win = 0;
+  Window root = 0;
+  Window clock = 0;  // an unmapped window whose property changes tell the server's time
+
+  Atom Intern(const char* name) { return XInternAtom(dpy, name, False); }
+
+  // Whether a window manager runs and lists the hint in _NET_SUPPORTED.
+  bool Supported(const char* hint) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, rest = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(dpy, root, Intern("_NET_SUPPORTING_WM_CHECK"), 0, 1, False, XA_WINDOW, &type,
+                           &format, &count, &rest, &data) != Success)
+      return false;
+    const bool wm = data && count == 1 && format == 32;
+    if (data) XFree(data);
+    if (!wm) return false;
+    data = nullptr;
+    if (XGetWindowProperty(dpy, root, Intern("_NET_SUPPORTED"), 0, 4096, False, XA_ATOM, &type, &format,
+                           &count, &rest, &data) != Success)
+      return false;
+    const Atom want = Intern(hint);
+    bool found = false;
+    const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+    for (unsigned long i = 0; data && format == 32 && i < count && !found; ++i) found = atoms[i] == want;
+    if (data) XFree(data);
+    return found;
+  }
+
+  void SendToRoot(const char* message, long l0, long l1, long l2, long l3, long l4) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = win;
+    e.xclient.message_type = Intern(message);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = l0;
+    e.xclient.data.l[1] = l1;
+    e.xclient.data.l[2] = l2;
+    e.xclient.data.l[3] = l3;
+    e.xclient.data.l[4] = l4;
+    XSendEvent(dpy, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  }
+
+  // The server's time now: a property change on a window only we listen to comes back stamped.
+  Time ServerTime() {
+    if (!clock) {
+      XSetWindowAttributes a{};
+      a.event_mask = PropertyChangeMask;
+      clock = XCreateWindow(dpy, root, -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask, &a);
+    }
+    const Atom atom = Intern("_KOLU_TIME");
+    XChangeProperty(dpy, clock, atom, XA_STRING, 8, PropModeAppend, nullptr, 0);
+    XEvent e;
+    XWindowEvent(dpy, clock, PropertyChangeMask, &e);
+    return e.xproperty.time;
+  }
+
+  bool Mapped() {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(dpy, win, &a) && a.map_state == IsViewable;
+  }
+};
+#else
+struct NativeWindow::X11 {};
+#endif
+
+// ---- Wayland
+
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+// Our own seat and pointer on SDL's connection, in an event queue of our own: SDL keeps the press's
+// serial to itself, and the compositor's move needs it.
+struct NativeWindow::Wayland {
+  SDL_Window* window = nullptr;
+  wl_display* display = nullptr;
+  wl_surface* surface = nullptr;
+  bool started = false;
+  wl_event_queue* queue = nullptr;
+  wl_registry* registry = nullptr;
+  wl_seat* seat = nullptr;
+  wl_pointer* pointer = nullptr;
+  bool onSurface = false;
+  double x = 0, y = 0;
+  std::uint32_t pressSerial = 0;
+  bool leftDown = false;
+  // SDL saw the press of a move the compositor took but never its release: it drops the next press.
+  bool sdlStuck = false;
+  bool droppedPress = false;
+  TPoint droppedAt;
+
+  static void Global(void* data, wl_registry* r, std::uint32_t name, const char* iface, std::uint32_t) {
+    auto* self = static_cast<Wayland*>(data);
+    if (!self->seat && std::strcmp(iface, wl_seat_interface.name) == 0)
+      self->seat = static_cast<wl_seat*>(wl_registry_bind(r, name, &wl_seat_interface, 1));
+  }
+  static void GlobalRemove(void*, wl_registry*, std::uint32_t) {}
+  static constexpr wl_registry_listener kRegistry{Global, GlobalRemove};
+
+  static void Capabilities(void* data, wl_seat* s, std::uint32_t caps) {
+    auto* self = static_cast<Wayland*>(data);
+    if ((caps & WL_SEAT_CAPABILITY_POINTER) && !self->pointer) {
+      self->pointer = wl_seat_get_pointer(s);
+      wl_pointer_add_listener(self->pointer, &kPointer, self);
+    }
+  }
+  static void SeatName(void*, wl_seat*, const char*) {}
+  static constexpr wl_seat_listener kSeat{Capabilities, SeatName};
+
+  static void Enter(void* data, wl_pointer*, std::uint32_t, wl_surface* s, wl_fixed_t x, wl_fixed_t y) {
+    auto* self = static_cast<Wayland*>(data);
+    self->onSurface = s == self->surface;
+    self->x = wl_fixed_to_double(x);
+    self->y = wl_fixed_to_double(y);
+  }
+  static void Leave(void* data, wl_pointer*, std::uint32_t, wl_surface*) {
+    static_cast<Wayland*>(data)->onSurface = false;
+  }
+  static void Motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
+    auto* self = static_cast<Wayland*>(data);
+    self->x = wl_fixed_to_double(x);
+    self->y = wl_fixed_to_double(y);
+  }
+  static void Button(void* data, wl_pointer*, std::uint32_t serial, std::uint32_t, std::uint32_t button,
+                     std::uint32_t state) {
+    constexpr std::uint32_t kLeft = 0x110;  // BTN_LEFT
+    auto* self = static_cast<Wayland*>(data);
+    if (button != kLeft) return;
+    self->leftDown = state == WL_POINTER_BUTTON_STATE_PRESSED;
+    if (self->leftDown) {
+      self->pressSerial = serial;
+      if (self->sdlStuck && self->onSurface) {
+        self->droppedPress = true;
+        self->droppedAt = {int(self->x), int(self->y)};
+      }
+    } else {
+      self->sdlStuck = false;  // this release sets SDL right again
+    }
+  }
+  static void Axis(void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {}
+  // Bound at version 1: none of the later events comes.
+  static constexpr wl_pointer_listener kPointer{Enter, Leave, Motion, Button, Axis, {}, {}, {}, {}, {}};
+
+  bool Start() {
+    queue = wl_display_create_queue(display);
+    if (!queue) return false;
+    registry = wl_display_get_registry(display);
+    if (!registry) return false;
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(registry), queue);
+    wl_registry_add_listener(registry, &kRegistry, this);
+    if (wl_display_roundtrip_queue(display, queue) < 0 || !seat) return false;
+    wl_seat_add_listener(seat, &kSeat, this);
+    return wl_display_roundtrip_queue(display, queue) >= 0;
+  }
+
+  ~Wayland() {
+    if (pointer) wl_pointer_destroy(pointer);
+    if (seat) wl_seat_destroy(seat);
+    if (registry) wl_registry_destroy(registry);
+    if (queue) wl_event_queue_destroy(queue);
+  }
+};
+#else
+struct NativeWindow::Wayland {};
+#endif
+
+NativeWindow::NativeWindow(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info)) return;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (info.subsystem == SDL_SYSWM_X11) {
+    x11_ = std::make_unique<X11>();
+    x11_->dpy = info.info.x11.display;
+    x11_->win = info.info.x11.window;
+    XWindowAttributes a{};
+    x11_->root = XGetWindowAttributes(x11_->dpy, x11_->win, &a) ? a.root : DefaultRootWindow(x11_->dpy);
+  }
+#endif
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  if (info.subsystem == SDL_SYSWM_WAYLAND) {
+    wl_ = std::make_unique<Wayland>();
+    wl_->display = info.info.wl.display;
+    wl_->surface = info.info.wl.surface;
+    wl_->window = window;
+    // Without our seat the window still works; only the compositor's move is missing.
+    wl_->started = wl_->Start();
+  }
+#endif
+}
+
+NativeWindow::~NativeWindow() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (x11_ && x11_->clock) XDestroyWindow(x11_->dpy, x11_->clock);
+#endif
+}
+
+bool NativeWindow::OnX11() const { return x11_ != nullptr; }
+bool NativeWindow::OnWayland() const { return wl_ != nullptr; }
+
+int NativeWindow::X11Fd() const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (x11_) return ConnectionNumber(x11_->dpy);
+#endif
+  return -1;
+}
+
+bool NativeWindow::X11Pointer(TPoint& p, TShiftState& buttons) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (!x11_) return false;
+  Window rootRet = 0, child = 0;
+  int rx = 0, ry = 0, wx = 0, wy = 0;
+  unsigned mask = 0;
+  if (!XQueryPointer(x11_->dpy, x11_->root, &rootRet, &child, &rx, &ry, &wx, &wy, &mask)) return false;
+  p = {rx, ry};
+  buttons = 0;
+  if (mask & Button1Mask) buttons |= ssLeft;
+  if (mask & Button2Mask) buttons |= ssMiddle;
+  if (mask & Button3Mask) buttons |= ssRight;
+  return true;
+#else
+  (void)p;
+  (void)buttons;
+  return false;
+#endif
+}
+
+void NativeWindow::SetLegacyTitle(const std::string& utf8) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (!x11_) return;
+  // STRING when Latin-1 holds every character, COMPOUND_TEXT otherwise: what the type says is what it is.
+  char* list[] = {const_cast<char*>(utf8.c_str())};
+  XTextProperty tp{};
+  if (Xutf8TextListToTextProperty(x11_->dpy, list, 1, XStdICCTextStyle, &tp) < Success) return;
+  XSetWMName(x11_->dpy, x11_->win, &tp);
+  XFree(tp.value);
+  XFlush(x11_->dpy);
+#else
+  (void)utf8;
+#endif
+}
+
+bool NativeWindow::Activate() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (!x11_) return false;
+  if (!x11_->Mapped()) return true;  // nothing to raise yet
+  const Time now = x11_->ServerTime();
+  if (x11_->Supported("_NET_ACTIVE_WINDOW")) {
+    x11_->SendToRoot("_NET_ACTIVE_WINDOW", 1, long(now), 0, 0, 0);  // 1: asked by an application
+  } else {
+    XRaiseWindow(x11_->dpy, x11_->win);
+    XSetInputFocus(x11_->dpy, x11_->win, RevertToParent, now);
+  }
+  XFlush(x11_->dpy);
+  return true;
+#else
+  return false;
+#endif
+}
+
+bool NativeWindow::BeginMove() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (x11_) {
+    if (!x11_->Supported("_NET_WM_MOVERESIZE")) return false;
+    TPoint p;
+    TShiftState b = 0;
+    // Released already: a move begun now would wait for a release that came and went.
+    if (!X11Pointer(p, b) || !(b & ssLeft)) return true;
+    // The press grabbed the pointer for us; the window manager can only take it once we let go.
+    XUngrabPointer(x11_->dpy, CurrentTime);
+    constexpr long kMove = 8, kLeftButton = 1, kFromApplication = 1;
+    x11_->SendToRoot("_NET_WM_MOVERESIZE", p.x, p.y, kMove, kLeftButton, kFromApplication);
+    // SDL will not see the release, which goes to the window manager: tell it one, so that it does not
+    // drop the next press as a repeat.
+    XEvent up{};
+    up.xbutton.type = ButtonRelease;
+    up.xbutton.display = x11_->dpy;
+    up.xbutton.window = x11_->win;
+    up.xbutton.root = x11_->root;
+    up.xbutton.button = Button1;
+    up.xbutton.state = Button1Mask;
+    up.xbutton.same_screen = True;
+    XPutBackEvent(x11_->dpy, &up);
+    XFlush(x11_->dpy);
+    return true;
+  }
+#endif
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  if (wl_) {
+    Dispatch();
+    // Wayland has no positions to move a window to: if the compositor cannot move it, nobody can.
+    // SDL gives the window its toplevel role only when it shows it.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!wl_->started || !wl_->leftDown || !SDL_GetWindowWMInfo(wl_->window, &info) ||
+        !info.info.wl.xdg_toplevel)
+      return true;
+    constexpr std::uint32_t kXdgToplevelMove = 5;
+    wl_proxy_marshal(reinterpret_cast<wl_proxy*>(info.info.wl.xdg_toplevel), kXdgToplevelMove, wl_->seat,
+                     wl_->pressSerial);
+    wl_display_flush(wl_->display);
+    wl_->sdlStuck = true;
+    return true;
+  }
+#endif
+  return false;
+}
+
+void NativeWindow::Dispatch() {
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  if (wl_ && wl_->queue) wl_display_dispatch_queue_pending(wl_->display, wl_->queue);
+#endif
+}
+
+bool NativeWindow::TakeDroppedPress(TPoint& p) {
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  if (wl_ && wl_->droppedPress) {
+    wl_->droppedPress = false;
+    p = wl_->droppedAt;
+    return true;
+  }
+#endif
+  (void)p;
+  return false;
+}
+
+}  // namespace plat

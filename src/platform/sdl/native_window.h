@@ -1,0 +1,56 @@
+// What SDL 2 leaves out on the two window systems the game runs on, done on the window's own
+// connection: the live pointer, the legacy title, activation with a timestamp, and handing a window
+// move to the window manager or compositor. Kept apart: Xlib's and Wayland's headers define names
+// (Expose, None) the layer uses.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "../types.h"
+
+struct SDL_Window;
+
+namespace plat {
+
+// The X resource database of the display SDL runs on (where Xft.dpi lives); empty when not on X11.
+// Needs no window: the scale is chosen before the window is made.
+std::string X11Resources();
+
+class NativeWindow {
+ public:
+  // window: created by SDL, on whatever driver SDL runs.
+  explicit NativeWindow(SDL_Window* window);
+  ~NativeWindow();
+  NativeWindow(const NativeWindow&) = delete;
+  NativeWindow& operator=(const NativeWindow&) = delete;
+
+  bool OnX11() const;
+  bool OnWayland() const;
+  // The X connection's file descriptor, for waiting on it to the nanosecond; -1 off X11.
+  int X11Fd() const;
+
+  // X11: the pointer and its buttons as the server has them now, in root coordinates. False off X11.
+  bool X11Pointer(TPoint& p, TShiftState& buttons);
+  // X11: WM_NAME in the encoding its type says (SDL types UTF-8 bytes as Latin-1 there).
+  void SetLegacyTitle(const std::string& utf8);
+  // X11: raise and focus, with a real server timestamp. False off X11.
+  bool Activate();
+
+  // Hands the move that the left button's press began to the window manager or compositor. False when
+  // there is none to take it (a bare X server): the caller moves the window itself.
+  bool BeginMove();
+  // Wayland: dispatches the events of our own objects; called after each pump of SDL's.
+  void Dispatch();
+  // Wayland: a left press that SDL dropped because it still thinks the button is down from a move the
+  // compositor took (it never saw that release). True once, with the press's window-relative place.
+  bool TakeDroppedPress(TPoint& p);
+
+ private:
+  struct X11;
+  struct Wayland;
+  std::unique_ptr<X11> x11_;
+  std::unique_ptr<Wayland> wl_;
+};
+
+}  // namespace plat
