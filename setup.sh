@@ -10,7 +10,8 @@ case "$mode" in play | test) ;; *) echo "usage: $0 play|test" >&2; exit 2 ;; esa
 
 packages=(build-essential cmake pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev fonts-liberation2
   libcairo2-dev googletest libgtest-dev)
-[ "$mode" = test ] && packages+=(xvfb xauth xdotool x11-utils desktop-file-utils appstream dpkg-dev lintian valgrind libxtst-dev)
+[ "$mode" = test ] && packages+=(xvfb xauth xdotool x11-utils openbox mutter dbus-daemon procps desktop-file-utils
+  appstream dpkg-dev lintian valgrind libxtst-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real window from the intro to the settings file: title-bar drags, the name entry, two options,
-# minimise, close.   window_intro_xvfb_test.sh KOLU XPIXEL
+# minimise, close.   [KOLU_DESKTOP=...] window_intro_xvfb_test.sh KOLU XPIXEL
 set -uo pipefail
 
 kolu=${1:?usage: $0 KOLU XPIXEL}
@@ -44,11 +44,14 @@ wait_for() {
   done
 }
 
-# Title bar from (200, 18), by DX, DY. The pauses let the game take the press (and read where the
-# pointer is) before the pointer moves on.
+# Title bar from (200, 18), by DX, DY in absolute moves (as remote desktops and tablets send them), the
+# button still held after it. The pauses let the game take the press (and read where the pointer is)
+# before the pointer moves on.
 drag_title_bar() {
-  xdotool mousemove $((left + 200)) $((top + 18)) mousedown 1 &&
-    sleep 0.2 && xdotool mousemove_relative -- $DX $DY && sleep 0.2 && xdotool mouseup 1
+  local x=$((left + 200)) y=$((top + 18))
+  xdotool mousemove $x $y mousedown 1 && sleep 0.2 &&
+    xdotool mousemove $((x + DX / 3)) $((y + DY / 3)) && sleep 0.1 &&
+    xdotool mousemove $((x + DX)) $((y + DY)) && sleep 0.2
 }
 
 # The close picture's red and the minimise picture's blue, left of their white signs.
@@ -71,7 +74,7 @@ intro_running() {
 }
 wait_for 15000 intro_running || die "the intro did not begin within 15 s ($why)"
 left0=$left top0=$top
-drag_title_bar || die "xdotool cannot drag"
+drag_title_bar && xdotool mouseup 1 || die "xdotool cannot drag"
 # Had the name entry come before the press was taken, the drag would have counted: a machine too
 # slow for this check, not a fault.
 if where && look_at 409 12 && is_red "${seen[0]}"; then
@@ -94,8 +97,12 @@ wait_for 15000 name_entry || die "no name entry within 15 s: $why"
 left0=$left top0=$top
 drag_title_bar || die "xdotool cannot drag"
 moved() { [ "$left $top" = "$((left0 + DX)) $((top0 + DY))" ]; }
-wait_for 5000 moved ||
-  fail "a drag by ($DX, $DY) from ($left0, $top0) left the window at ($left, $top), not at ($((left0 + DX)), $((top0 + DY)))"
+wait_for 3000 moved ||
+  fail "a drag by ($DX, $DY) from ($left0, $top0) has the window at ($left, $top) while the button is held, not at ($((left0 + DX)), $((top0 + DY)))"
+xdotool mouseup 1 || die "xdotool cannot release"
+sleep 0.2
+wait_for 3000 moved ||
+  fail "the drag by ($DX, $DY) from ($left0, $top0) left the window at ($left, $top) once released"
 
 # ---- 3: a name and Return lead to the table between games
 
@@ -135,6 +142,17 @@ xdotool mouseup 1 || die "cannot release"
 wait_for 5000 mini_released || fail "the minimise picture did not come up within 5 s"
 sleep 0.5
 alive "$kolu_pid" || die "kolu ended after the minimise"
+if [ "$DESKTOP" = wayland ]; then
+  # The compositor hides it, and nothing here could bring it back: the program is asked to end instead,
+  # as a session that logs out asks it.
+  where && fail "the minimised window still shows at ($left, $top)"
+  start=$(now_ms)
+  kill -TERM "$kolu_pid"
+  expect_exit "SIGTERM" "$start"
+  screen_up=""
+  expect_settings "[setup]" ral=1 r50=1 ri1=1 ri2=0
+  finish
+fi
 where || die "the window is gone after the minimise"
 state=$(sed -n 's/^ *Map State: *//p' <<<"$info")
 echo "after the minimise the window is $state at ($left, $top); WM_STATE: $(xprop -id "$wid" WM_STATE | sed 's/^WM_STATE[^:]*: *//')"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real window on a virtual X server of its own: size, place, no decorations, title bar and frame
-# colours, and Esc ending the program.   window_xvfb_test.sh KOLU XPIXEL
+# colours, and Esc ending the program.   [KOLU_DESKTOP=...] window_xvfb_test.sh KOLU XPIXEL
+# Under the compositor the window is found by its 432 x 700 frame, and the compositor places it.
 set -uo pipefail
 
 kolu=${1:?usage: $0 KOLU XPIXEL}
@@ -14,14 +15,21 @@ start_kolu "$kolu"
 
 # ---- the window itself
 
-info=$(xwininfo -id "$wid") || die "xwininfo cannot read window $wid"
-width=$(field Width) height=$(field Height)
-[ "$width $height" = "$W $H" ] || fail "client size is ${width}x$height, not ${W}x$H"
+if [ "$DESKTOP" != wayland ]; then
+  info=$(xwininfo -id "$wid") || die "xwininfo cannot read window $wid"
+  width=$(field Width) height=$(field Height)
+  [ "$width $height" = "$W $H" ] || fail "client size is ${width}x$height, not ${W}x$H"
 
-hints=$(xprop -id "$wid" _MOTIF_WM_HINTS)
-# flags, functions, decorations, ...: the decorations field is in force and asks for none.
-if [[ ! $hints =~ =\ (0x[0-9a-f]+),\ 0x[0-9a-f]+,\ 0x0(,|$) ]] || (((BASH_REMATCH[1] & 2) == 0)); then
-  fail "the window does not ask to be undecorated: $hints"
+  hints=$(xprop -id "$wid" _MOTIF_WM_HINTS)
+  # flags, functions, decorations, ...: the decorations field is in force and asks for none.
+  if [[ ! $hints =~ =\ (0x[0-9a-f]+),\ 0x[0-9a-f]+,\ 0x0(,|$) ]] || (((BASH_REMATCH[1] & 2) == 0)); then
+    fail "the window does not ask to be undecorated: $hints"
+  fi
+  # The desktop file's name, for docks to find its icon; the old title as what its type says.
+  xprop -id "$wid" WM_CLASS | grep -qF '"de.zeksoftware.kolu", "de.zeksoftware.kolu"' ||
+    fail "the window class is not the desktop file's name: $(xprop -id "$wid" WM_CLASS)"
+  [ "$(xprop -id "$wid" WM_NAME)" = "WM_NAME(STRING) = \"KOLU$(printf '\302\240') \"" ] ||
+    fail "WM_NAME is not the caption in Latin-1: $(xprop -id "$wid" WM_NAME)"
 fi
 
 # ---- what it shows once the fade-in and the intro's pause are over
@@ -51,10 +59,9 @@ screen_points() {
 
 look() {
   problems=()
-  info=$(xwininfo -id "$wid") || { problems+=("the window is gone"); return 1; }
-  left=$(field 'Absolute upper-left X') top=$(field 'Absolute upper-left Y')
+  where || { problems+=("the window is gone"); return 1; }
   local want_left=$(((SW - W) / 2)) want_top=$(((SH - H) / 2))
-  [ "$left $top" = "$want_left $want_top" ] ||
+  [ "$DESKTOP" = wayland ] || [ "$left $top" = "$want_left $want_top" ] ||
     problems+=("the window is at ($left, $top), not centred at ($want_left, $want_top)")
 
   local -a got

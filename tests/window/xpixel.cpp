@@ -1,6 +1,8 @@
 // Prints the colour of screen pixels as the X server shows them, for the window tests.
 //   xpixel X Y [X Y ...]   one "R G B" line per point, read from the root window of $DISPLAY
 //   xpixel -o FILE.ppm     the whole screen as a binary PPM, to look at after a failure
+//   xpixel -f W H R G B    "X Y" of a W x H rectangle whose four corners have the colour, topmost
+//                          first: a window placed by a compositor, found by its frame
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -45,12 +47,42 @@ int SaveScreen(Display* d, Window root, const XWindowAttributes& wa, const char*
   return std::fclose(f) == 0 ? 0 : 1;
 }
 
+unsigned long Rgb(XImage* img, const Visual* v, int x, int y) {
+  const unsigned long p = XGetPixel(img, x, y);
+  return (Channel(p, v->red_mask) << 16) | (Channel(p, v->green_mask) << 8) | Channel(p, v->blue_mask);
+}
+
+int FindFrame(Display* d, Window root, const XWindowAttributes& wa, char** args) {
+  const int w = std::atoi(args[0]), h = std::atoi(args[1]);
+  const unsigned long want = (std::strtoul(args[2], nullptr, 10) << 16) |
+                             (std::strtoul(args[3], nullptr, 10) << 8) | std::strtoul(args[4], nullptr, 10);
+  if (w < 1 || h < 1 || w > wa.width || h > wa.height) return 1;
+  XImage* img = XGetImage(d, root, 0, 0, unsigned(wa.width), unsigned(wa.height), AllPlanes, ZPixmap);
+  if (!img) {
+    std::fprintf(stderr, "xpixel: cannot read the screen\n");
+    return 1;
+  }
+  const Visual* v = wa.visual;
+  int rc = 1;
+  for (int y = 0; y + h <= wa.height && rc; ++y)
+    for (int x = 0; x + w <= wa.width && rc; ++x)
+      if (Rgb(img, v, x, y) == want && Rgb(img, v, x + w - 1, y) == want &&
+          Rgb(img, v, x, y + h - 1) == want && Rgb(img, v, x + w - 1, y + h - 1) == want) {
+        std::printf("%d %d\n", x, y);
+        rc = 0;
+      }
+  XDestroyImage(img);
+  return rc;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool save = argc == 3 && std::strcmp(argv[1], "-o") == 0;
-  if (!save && (argc < 3 || argc % 2 == 0)) {
-    std::fprintf(stderr, "usage: xpixel X Y [X Y ...]   or   xpixel -o FILE.ppm\n");
+  const bool find = argc == 7 && std::strcmp(argv[1], "-f") == 0;
+  if (!save && !find && (argc < 3 || argc % 2 == 0)) {
+    std::fprintf(stderr,
+                 "usage: xpixel X Y [X Y ...]   or   xpixel -o FILE.ppm   or   xpixel -f W H R G B\n");
     return 2;
   }
   Display* d = XOpenDisplay(nullptr);
@@ -61,8 +93,8 @@ int main(int argc, char** argv) {
   const Window root = DefaultRootWindow(d);
   XWindowAttributes wa;
   XGetWindowAttributes(d, root, &wa);
-  if (save) {
-    const int rc = SaveScreen(d, root, wa, argv[2]);
+  if (save || find) {
+    const int rc = save ? SaveScreen(d, root, wa, argv[2]) : FindFrame(d, root, wa, argv + 2);
     XCloseDisplay(d);
     return rc;
   }

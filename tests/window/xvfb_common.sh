@@ -1,11 +1,17 @@
-# Shared by the real-window tests and benchmarks (sourced): a virtual X server of their own, a copy of
-# the game in a temp folder, reading its pixels and CPU time, failures with the game's log and a
-# screenshot, and the clean-up. Screenshots and pixels need $xpixel; the caller sets $step to name the
-# screenshot a failure saves.
+# Shared by the real-window tests and benchmarks (sourced): a virtual X server of their own with the
+# desktop KOLU_DESKTOP names, a copy of the game in a temp folder, reading its pixels and CPU time,
+# failures with the game's log and a screenshot, and the clean-up. Screenshots and pixels need $xpixel;
+# the caller sets $step to name the screenshot a failure saves.
+#   KOLU_DESKTOP=bare      the X server alone: the game moves its window itself
+#   KOLU_DESKTOP=openbox   an X11 window manager
+#   KOLU_DESKTOP=wayland   mutter's Wayland compositor in a window filling the X server, the game its
+#                          native Wayland client (no X display); input and pixels go through the X server
 
 # shellcheck shell=bash
 readonly SW=${SW:-1280} SH=${SH:-1024}
 readonly TITLE="128 64 64"
+readonly DESKTOP=${KOLU_DESKTOP:-bare}
+case "$DESKTOP" in bare | openbox | wayland) ;; *) echo "unknown KOLU_DESKTOP $DESKTOP" >&2; exit 2 ;; esac
 
 require_tools() {
   local tool
@@ -18,9 +24,11 @@ require_tools() {
 }
 
 tmp=$(mktemp -d)
-xvfb_pid="" kolu_pid=""
+xvfb_pid="" kolu_pid="" desktop_pids=()
 cleanup() {
   [ -n "$kolu_pid" ] && kill -KILL "$kolu_pid" 2>/dev/null
+  local p
+  for p in "${desktop_pids[@]}"; do kill "$p" 2>/dev/null; done
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$tmp"
 }
@@ -80,19 +88,69 @@ start_xvfb() {
     sleep 0.05
   done
   export DISPLAY=":$(head -n1 "$tmp/display")"
-  unset XAUTHORITY WAYLAND_DISPLAY
-  export SDL_VIDEODRIVER=x11
+  # The game picks its driver itself, as it does on a player's desktop.
+  unset XAUTHORITY WAYLAND_DISPLAY SDL_VIDEODRIVER
   screen_up=1
 
   # A window manager would have made the decoration hint's name known; SDL only sets hints it can name.
   xprop -root -f _MOTIF_WM_HINTS 32c -set _MOTIF_WM_HINTS 0 && xprop -root -remove _MOTIF_WM_HINTS ||
     die "cannot prepare the X server"
+  case "$DESKTOP" in
+    openbox) start_openbox ;;
+    wayland) start_mutter ;;
+  esac
+}
+
+# Within 10 s CHECK succeeds, or the test ends with WHAT.   await 'CHECK' WHAT
+await() {
+  local deadline=$(($(now_ms) + 10000))
+  until eval "$1"; do
+    [ "$(now_ms)" -lt "$deadline" ] || die "$2 within 10 s"
+    sleep 0.05
+  done
+}
+
+start_openbox() {
+  require_tools openbox
+  openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+  desktop_pids+=($!)
+  await 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' "openbox did not start"
+}
+
+# Its own session bus (mutter will not start without one) and runtime folder; the output as large as
+# the X server's screen, so that screen and compositor coordinates are the same.
+start_mutter() {
+  require_tools mutter dbus-run-session pgrep
+  export XDG_RUNTIME_DIR="$tmp/run"
+  mkdir -m 700 "$XDG_RUNTIME_DIR" || die "cannot make $XDG_RUNTIME_DIR"
+  wayland_display="kolu-$$"
+  MUTTER_DEBUG_DUMMY_MODE_SPECS="${SW}x${SH}" dbus-run-session -- \
+    mutter --wayland --nested --no-x11 --wayland-display="$wayland_display" >"$tmp/mutter.log" 2>&1 &
+  desktop_pids+=($!)
+  await '[ -S "$XDG_RUNTIME_DIR/$wayland_display" ] && xwininfo -root -tree | grep -q "\"mutter\""' \
+    "mutter did not start (log: $(tr '\n' ' ' <"$tmp/mutter.log"))"
+  # The bus session ends with mutter; mutter with the X server at the latest.
+  desktop_pids=("$(pgrep -P "${desktop_pids[0]}" -x mutter)" "${desktop_pids[@]}")
+  compositor=$(xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) "mutter".*/\1/p' | head -n1)
 }
 
 # A copy in a directory of its own: no settings file from an earlier run, none left behind.
 # Sets kolu_pid and wid.
 start_kolu() {
   cp "$1" "$tmp/kolu" || die "cannot copy $1"
+  if [ "$DESKTOP" = wayland ]; then
+    env -u DISPLAY WAYLAND_DISPLAY="$wayland_display" "$tmp/kolu" >"$tmp/kolu.log" 2>&1 &
+    kolu_pid=$!
+    # The input focus of the X server goes to the compositor's window, which hands it on.
+    wid=$compositor
+    local deadline=$(($(now_ms) + 15000))
+    until where; do
+      alive "$kolu_pid" || die "kolu ended before its window showed"
+      [ "$(now_ms)" -lt "$deadline" ] || die "no KOLU window on the compositor's screen within 15 s"
+      sleep 0.1
+    done
+    return
+  fi
   "$tmp/kolu" >"$tmp/kolu.log" 2>&1 &
   kolu_pid=$!
   wid=$(timeout 15 xdotool search --sync --onlyvisible --limit 1 --name '^KOLU')
@@ -127,8 +185,15 @@ expect_settings() {
 # xwininfo's figure NAME from $info.
 field() { sed -n "s/^ *$1: *\(-\?[0-9]*\).*/\1/p" <<<"$info"; }
 
-# Sets left and top, the window's place on the screen.
+# Sets left and top, the window's place on the screen. Under the compositor it is found by its frame in
+# the title bar's colour.
 where() {
+  if [ "$DESKTOP" = wayland ]; then
+    local found
+    found=$("$xpixel" -f 432 700 $TITLE) || return 1
+    read -r left top <<<"$found"
+    return
+  fi
   info=$(xwininfo -id "$wid") || return 1
   left=$(field 'Absolute upper-left X') top=$(field 'Absolute upper-left Y')
 }
