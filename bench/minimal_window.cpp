@@ -1,5 +1,5 @@
-// The least an SDL program does to show a 432 x 700 window: video only, the window surface through X
-// shared memory (as the game presents), one frame. Reports the moment of its present to the file
+// The least an SDL program does to show a 432 x 700 window: video only, the window surface (as the game
+// presents: through X shared memory on X11, through SDL's renderer on Wayland), one frame. Reports the moment of its present to the file
 // descriptor in $KOLU_BENCH_FRAME_FD, for first_frame_bench.
 #include <SDL.h>
 
@@ -13,8 +13,9 @@ using bench::MonoMs;
 
 int main() {
   const double entered = MonoMs();
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+  const bool x11 = SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, x11 ? "0" : "1");
   SDL_Window* w = SDL_CreateWindow("minimal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 432, 700,
                                    SDL_WINDOW_BORDERLESS);
   if (!w) return 1;

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# X11 against native Wayland, side by side: the game's CPU over a whole game (the real-window game
+# test on the bare X server and under mutter's Wayland compositor, both at once, each on an X server of
+# its own), then the first frame (first_frame_bench on one X server with mutter on it, X11 and Wayland
+# in turn).   desktops.sh BUILD [RUNS]   (BUILD: a release build folder; RUNS of the first frame, 10)
+set -uo pipefail
+
+build=${1:?usage: $0 BUILD [RUNS]}
+runs=${2:-10}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+game_test=$here/../tests/window/window_game_xvfb_test.sh
+for f in "$build/src/kolu" "$build/tests/xpixel" "$build/bench/first_frame_bench"; do
+  [ -x "$f" ] || { echo "desktops: $f is missing (cmake --build $build)" >&2; exit 2; }
+done
+
+echo "==== a whole game, X11 and Wayland at once"
+out=$(mktemp -d)
+for d in bare wayland; do
+  KOLU_DESKTOP=$d bash "$game_test" "$build/src/kolu" "$build/tests/xpixel" >"$out/$d.txt" 2>&1 &
+done
+wait
+for d in bare wayland; do
+  grep -h '^CPU over the game' "$out/$d.txt" || { echo "desktops: the game on $d failed:" >&2; cat "$out/$d.txt" >&2; }
+done
+rm -rf "$out"
+
+echo "==== start to first frame, X11 and Wayland on one X server with the compositor on it"
+export KOLU_DESKTOP=wayland
+xpixel=$build/tests/xpixel
+source "$here/../tests/window/xvfb_common.sh"
+start_xvfb
+for driver in x11 wayland; do
+  echo "-- $driver"
+  SDL_VIDEODRIVER=$driver WAYLAND_DISPLAY=$wayland_display "$build/bench/first_frame_bench" "$runs" |
+    grep -E '^  (minimal|the game|game /)'
+done
