@@ -5,7 +5,7 @@
 # in turn).   desktops.sh BUILD [RUNS]   (BUILD: a release build folder; RUNS of the first frame, 10)
 set -uo pipefail
 
-build=${1:?usage: $0 BUILD [RUNS]}
+build=$(realpath "${1:?usage: $0 BUILD [RUNS]}")
 runs=${2:-10}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 game_test=$here/../tests/window/window_game_xvfb_test.sh
@@ -16,7 +16,8 @@ done
 echo "==== a whole game, X11 and Wayland at once"
 out=$(mktemp -d)
 for d in bare wayland; do
-  KOLU_DESKTOP=$d bash "$game_test" "$build/src/kolu" "$build/tests/xpixel" >"$out/$d.txt" 2>&1 &
+  # In the temp folder: the test leaves its pictures where it runs.
+  (cd "$out" && KOLU_DESKTOP=$d bash "$game_test" "$build/src/kolu" "$build/tests/xpixel" >"$out/$d.txt" 2>&1) &
 done
 wait
 for d in bare wayland; do
