@@ -73,6 +73,8 @@ class SdlBackend final : public Backend {
   bool StartVideo();
   void StopVideo();
   void Pump();
+  // Our own Wayland objects' events, read along with SDL's.
+  void TakeNative();
   // deadline: CLOCK_MONOTONIC nanoseconds.
   bool WaitUntilNs(bool forever, std::int64_t deadline);
   void Translate(const SDL_Event& e);
@@ -322,19 +324,22 @@ void SdlBackend::Pump() {
   if (!videoUp_) return;
   // One pump, then the queue: SDL_PollEvent would pump again for every event it hands out.
   SDL_PumpEvents();
-  if (native_) {
-    native_->Dispatch();
-    // Told first: it came before whatever SDL still has of the same read.
-    if (TPoint p; native_->TakeDroppedPress(p)) {
-      Event ev;
-      ev.kind = EventKind::MouseDown;
-      ev.x = p.x;
-      ev.y = p.y;
-      queue_.push_back(ev);
-    }
-  }
+  TakeNative();
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Translate(e);
+}
+
+void SdlBackend::TakeNative() {
+  if (!native_) return;
+  native_->Dispatch();
+  // Told before whatever SDL has of the same read: the press came first.
+  if (TPoint p; native_->TakeDroppedPress(p)) {
+    Event ev;
+    ev.kind = EventKind::MouseDown;
+    ev.x = p.x;
+    ev.y = p.y;
+    queue_.push_back(ev);
+  }
 }
 
 bool SdlBackend::Poll(Event& ev) {
@@ -390,6 +395,7 @@ bool SdlBackend::WaitUntilNs(bool forever, std::int64_t deadline) {
     const int waitMs = forever ? -1 : int(std::min<std::int64_t>((left + 999'999) / 1'000'000, INT_MAX));
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, waitMs)) {
+      TakeNative();  // SDL's wait read our objects' events too, and a press SDL dropped wakes nobody
       Translate(e);
       Pump();
     }
