@@ -10,7 +10,7 @@ runs=${2:-10}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 game_test=$here/../tests/window/window_game_xvfb_test.sh
 for f in "$build/src/kolu" "$build/tests/xpixel" "$build/bench/first_frame_bench"; do
-  [ -x "$f" ] || { echo "desktops: $f is missing (cmake --build $build)" >&2; exit 2; }
+  [ -x "$f" ] || { echo "desktops: $f is missing (cmake -DKOLU_BENCH=ON $build && cmake --build $build)" >&2; exit 2; }
 done
 
 echo "==== a whole game, X11 and Wayland at once"
