@@ -44,6 +44,15 @@ key() { sed -n "s/^$1=//p" "$desktop"; }
 for k in Exec TryExec; do
   [ "$(key $k)" = "$usr/games/kolu" ] || fail "$k=$(key $k), the program is $usr/games/kolu"
 done
+# A prefix with blanks, quotes, a dollar and a percent sign: Exec holds it quoted, as one argument.
+odd=$tmp/'a b "q" $x & 100%'/usr
+"$cmake" --install "$build" --prefix "$odd" >/dev/null
+odd_desktop=$odd/share/applications/$id.desktop
+out=$(desktop-file-validate "$odd_desktop" 2>&1) || fail "desktop-file-validate, odd prefix: $out"
+exec_line=$(sed -n 's/^Exec=//p' "$odd_desktop" | sed 's/\\\\/\\/g; s/%%/%/g')
+eval "words=($exec_line)"
+[ "${#words[@]}" = 1 ] && [ "${words[0]}" = "$odd/games/kolu" ] || fail "Exec=$exec_line, the program is $odd/games/kolu"
+[ "$(sed -n 's/^TryExec=//p' "$odd_desktop")" = "$odd/games/kolu" ] || fail "TryExec, odd prefix"
 [ "$(key Icon)" = "$id" ] || fail "Icon names $(key Icon), the icons are $id"
 for k in Name 'Name\[de\]' Comment 'Comment\[de\]' Keywords 'Keywords\[de\]'; do
   [ -n "$(key "$k")" ] || fail "the entry lacks $k"
