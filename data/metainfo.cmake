@@ -6,6 +6,7 @@
 # What the pictures of docs/ show, as the README calls them: file|English|German.
 set(KOLU_SCREENSHOT_CAPTIONS
     "screenshot.png|The table between games|Der Tisch zwischen den Spielen"
+    "screenshot-2x.png|The table between games on a high-density screen|Der Tisch zwischen den Spielen auf einem Bildschirm hoher Dichte"
     "game.png|A bonus flashing|Ein Bonus blinkt auf"
     "won.png|Won|Gewonnen"
     "lost.png|Lost|Verloren"
