@@ -3,6 +3,7 @@
 # test on the bare X server and under mutter's Wayland compositor, both at once, each on an X server of
 # its own), then the first frame (first_frame_bench on one X server with mutter on it, X11 and Wayland
 # in turn).   desktops.sh BUILD [RUNS]   (BUILD: a release build folder; RUNS of the first frame, 10)
+# Exits 0 when every figure came out, goals missed or not.
 set -uo pipefail
 
 build=$(realpath "${1:?usage: $0 BUILD [RUNS]}")
@@ -20,8 +21,10 @@ for d in bare wayland; do
   (cd "$out" && KOLU_DESKTOP=$d bash "$game_test" "$build/src/kolu" "$build/tests/xpixel" >"$out/$d.txt" 2>&1) &
 done
 wait
+failed=0
 for d in bare wayland; do
-  grep -h '^CPU over the game' "$out/$d.txt" || { echo "desktops: the game on $d failed:" >&2; cat "$out/$d.txt" >&2; }
+  grep -h '^CPU over the game' "$out/$d.txt" ||
+    { echo "desktops: the game on $d failed:" >&2; cat "$out/$d.txt" >&2; failed=1; }
 done
 rm -rf "$out"
 
@@ -33,5 +36,8 @@ start_xvfb
 for driver in x11 wayland; do
   echo "-- $driver"
   SDL_VIDEODRIVER=$driver WAYLAND_DISPLAY=$wayland_display "$build/bench/first_frame_bench" "$runs" |
-    grep -E '^  (minimal|the game|game /)'
+    grep -E '^  (minimal|the game|game /|goal)'
+  # 1 is a missed goal, which the line above tells; more is a run that did not measure.
+  [ "${PIPESTATUS[0]}" -le 1 ] || failed=1
 done
+exit "$failed"
