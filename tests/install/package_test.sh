@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # cpack -G DEB: the package's control fields and file list, an executable that still carries its
-# version record after stripping, and Debian's checker without an error or a warning. The package is
-# only looked at, never installed.
+# version record after stripping, Debian's checker without an error or a warning, and the package
+# installed into a private root, started there and removed again.
 # Usage: package_test.sh CPACK BUILD_DIR VERSION MAINTAINER
 set -euo pipefail
 cpack=$1 build=$2 version=$3 maintainer=$4
 id=de.zeksoftware.kolu
 
-for tool in dpkg-deb readelf lintian; do
+for tool in dpkg dpkg-deb readelf lintian apt-get xvfb-run xdotool; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed"
     exit 77
@@ -67,5 +67,30 @@ status=0
 out=$(lintian --fail-on error,warning --display-info "$deb" 2>&1) || status=$?
 grep -v 'running with root privileges' <<<"$out" || true
 [ $status -eq 0 ] || fail "lintian"
+
+# Installed: its dependencies resolve against this system's archive (apt-get -s only simulates), and
+# dpkg puts it into a root of our own, where the program shows its window and ends on SIGTERM with
+# its settings written; removed, nothing of the package is left.
+out=$(apt-get -s install "$deb" 2>&1) || fail "apt-get cannot install the package: $out"
+root=$tmp/root
+mkdir -p "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/info"
+touch "$root/var/lib/dpkg/status"
+# The libraries are this system's, outside the private root.
+dpkg_root() { dpkg --root="$root" --force-not-root --force-depends --force-script-chrootless "$@"; }
+out=$(dpkg_root -i "$deb" 2>&1) || fail "dpkg -i: $out"
+dpkg_root -L kolu >"$tmp/installed"
+grep -qx /usr/games/kolu "$tmp/installed" || fail "dpkg does not list /usr/games/kolu"
+# shellcheck disable=SC2016 # expanded by the inner shell
+HOME=$tmp/home SDL_VIDEODRIVER=x11 timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" \
+  bash -c '"$1" & pid=$!
+    timeout 20 xdotool search --sync --name "^KOLU" >/dev/null || { kill -KILL $pid; exit 3; }
+    kill -TERM $pid; wait $pid' _ "$root/usr/games/kolu" >"$tmp/run.log" 2>&1 ||
+  fail "the installed program did not show its window and end cleanly (exit $?): $(cat "$tmp/run.log")"
+# The private root's games folder is ours to write, so the settings file goes beside the program (as
+# in a folder the player unpacked it into); dpkg leaves it, as it leaves every file of the player's.
+[ -s "$root/usr/games/kluini.mrk" ] || fail "the installed program wrote no settings beside itself"
+out=$(dpkg_root --purge kolu 2>&1) || fail "dpkg --purge: $out"
+left=$(cd "$root" && find . ! -type d ! -path './var/lib/dpkg/*' ! -path ./usr/games/kluini.mrk)
+[ -z "$left" ] || fail "left after removal: $left"
 
 echo "package $(basename "$deb") is complete"
