@@ -148,6 +148,7 @@ class TForm1 : public TForm {
   bool grxx(int s);
   bool gross(int s);
   void HorzFlip(TBitmap& bmp);
+  TImage* GladFace(int s) const;
   // The player's face for a gain of s (0: no bonus, with its one-second wait).
   void PlayerFace(int s);
   // The computer's face for a gain of s (0: no bonus, with its one-second wait).

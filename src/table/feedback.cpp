@@ -66,8 +66,13 @@ void TForm1::HorzFlip(TBitmap& bmp) {
   bmp.LoadPixels(bmp.Width(), bmp.Height(), px.data(), bmp.Scale());
 }
 
+// The face a bonus earns, either side's: the higher the bonus, the gladder.
+TImage* TForm1::GladFace(int s) const {
+  return s == 50 ? zunge : s == 35 ? lachen : s == 22 ? grinsen : normal;
+}
+
 void TForm1::PlayerFace(int s) {
-  TImage* glad = s == 50 ? zunge : s == 35 ? lachen : s == 22 ? grinsen : normal;
+  TImage* glad = GladFace(s);
   if (grossi(s)) {
     lch(glad);
     // Without a bonus the face has the table to itself for a second; with one, setbonus follows.
@@ -79,7 +84,7 @@ void TForm1::PlayerFace(int s) {
 
 void TForm1::ComputerFace(int s) {
   if (!gross(s)) return;
-  TImage* glad = s == 50 ? zunge : s == 35 ? lachen : s == 22 ? grinsen : normal;
+  TImage* glad = GladFace(s);
   lach->Picture().Assign(glad->Picture());
   // The computer sits on the right: its tongue points the other way.
   if (glad == zunge) HorzFlip(lach->Picture());
