@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace plat {
@@ -38,6 +40,12 @@ int DisplayLost(Display* d) {
 }  // namespace
 
 void OnDisplayLost(std::function<void()> last) { LastWord() = std::move(last); }
+
+void EndOnLostDisplay(const char* what) {
+  std::fprintf(stderr, "kolu: lost the connection to %s\n", what);
+  if (auto last = std::exchange(LastWord(), nullptr)) last();
+  std::exit(1);
+}
 
 void InstallEndings() {
   struct sigaction old {};

@@ -13,4 +13,8 @@ void OnDisplayLost(std::function<void()> last);
 // unless it was ignored when we started (nohup); a lost X display runs OnDisplayLost's function.
 void InstallEndings();
 
+// A display whose library does not end the process itself (Wayland) was lost: OnDisplayLost's function,
+// a line naming what went away, exit code 1, as on X11.
+[[noreturn]] void EndOnLostDisplay(const char* what);
+
 }  // namespace plat

@@ -13,7 +13,12 @@
 #include <X11/Xutil.h>
 #endif
 #if defined(SDL_VIDEO_DRIVER_WAYLAND)
+#include <poll.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <wayland-client.h>
+
+#include <ctime>
 #endif
 
 namespace plat {
@@ -29,6 +34,56 @@ std::string X11Resources() {
   }
 #endif
   return db;
+}
+
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+namespace {
+struct OutputQuery {
+  wl_output* output = nullptr;
+  int scale = 0;
+
+  static void Global(void* data, wl_registry* r, std::uint32_t name, const char* iface,
+                     std::uint32_t version) {
+    auto* self = static_cast<OutputQuery*>(data);
+    // wl_output tells its scale from version 2 on.
+    if (!self->output && version >= 2 && std::strcmp(iface, wl_output_interface.name) == 0) {
+      self->output = static_cast<wl_output*>(wl_registry_bind(r, name, &wl_output_interface, 2));
+      wl_output_add_listener(self->output, &kOutput, self);
+    }
+  }
+  static void GlobalRemove(void*, wl_registry*, std::uint32_t) {}
+  static constexpr wl_registry_listener kRegistry{Global, GlobalRemove};
+
+  static void Geometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                       std::int32_t, const char*, const char*, std::int32_t) {}
+  static void Mode(void*, wl_output*, std::uint32_t, std::int32_t, std::int32_t, std::int32_t) {}
+  static void Done(void*, wl_output*) {}
+  static void Scale(void* data, wl_output*, std::int32_t factor) {
+    static_cast<OutputQuery*>(data)->scale = factor;
+  }
+  static constexpr wl_output_listener kOutput{Geometry, Mode, Done, Scale, {}, {}};
+};
+}  // namespace
+#endif
+
+int WaylandOutputScale() {
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "wayland") != 0) return 0;
+  wl_display* d = wl_display_connect(nullptr);
+  if (!d) return 0;
+  OutputQuery q;
+  wl_registry* registry = wl_display_get_registry(d);
+  wl_registry_add_listener(registry, &OutputQuery::kRegistry, &q);
+  // The first round brings the globals, the second the output's events.
+  if (wl_display_roundtrip(d) >= 0 && q.output) wl_display_roundtrip(d);
+  if (q.output) wl_output_destroy(q.output);
+  wl_registry_destroy(registry);
+  wl_display_disconnect(d);
+  return q.scale > 0 ? q.scale : 0;
+#else
+  return 0;
+#endif
 }
 
 // ---- X11
@@ -126,10 +181,32 @@ struct NativeWindow::Wayland {
   bool droppedPress = false;
   TPoint droppedAt;
 
+  // The frames: buffers in shared memory, each with what it still lacks of the frames since it was shown.
+  struct Buffer {
+    wl_buffer* buffer = nullptr;
+    std::uint32_t* pixels = nullptr;
+    std::size_t bytes = 0;
+    bool busy = false;  // the compositor holds it until it releases it
+    std::vector<TRect> stale;
+    ~Buffer() {
+      if (buffer) wl_buffer_destroy(buffer);
+      if (pixels) munmap(pixels, bytes);
+    }
+  };
+  wl_shm* shm = nullptr;
+  std::vector<std::unique_ptr<Buffer>> buffers;
+  int bufferWidth = 0, bufferHeight = 0;
+  std::vector<TRect> damage;  // since the last commit
+
+  static void Released(void* data, wl_buffer*) { static_cast<Buffer*>(data)->busy = false; }
+  static constexpr wl_buffer_listener kBuffer{Released};
+
   static void Global(void* data, wl_registry* r, std::uint32_t name, const char* iface, std::uint32_t) {
     auto* self = static_cast<Wayland*>(data);
     if (!self->seat && std::strcmp(iface, wl_seat_interface.name) == 0)
       self->seat = static_cast<wl_seat*>(wl_registry_bind(r, name, &wl_seat_interface, 1));
+    if (!self->shm && std::strcmp(iface, wl_shm_interface.name) == 0)
+      self->shm = static_cast<wl_shm*>(wl_registry_bind(r, name, &wl_shm_interface, 1));
   }
   static void GlobalRemove(void*, wl_registry*, std::uint32_t) {}
   static constexpr wl_registry_listener kRegistry{Global, GlobalRemove};
@@ -190,7 +267,111 @@ struct NativeWindow::Wayland {
     return wl_display_roundtrip_queue(display, queue) >= 0;
   }
 
+  bool NewBuffer() {
+    auto b = std::make_unique<Buffer>();
+    const int stride = bufferWidth * 4;
+    b->bytes = std::size_t(stride) * std::size_t(bufferHeight);
+    const int fd = memfd_create("kolu-frame", MFD_CLOEXEC);
+    if (fd < 0) return false;
+    if (ftruncate(fd, off_t(b->bytes)) != 0) {
+      close(fd);
+      return false;
+    }
+    void* p = mmap(nullptr, b->bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (p == MAP_FAILED) {
+      close(fd);
+      return false;
+    }
+    b->pixels = static_cast<std::uint32_t*>(p);
+    wl_shm_pool* pool = wl_shm_create_pool(shm, fd, int(b->bytes));
+    close(fd);  // the compositor has its own
+    b->buffer = wl_shm_pool_create_buffer(pool, 0, bufferWidth, bufferHeight, stride, WL_SHM_FORMAT_XRGB8888);
+    wl_shm_pool_destroy(pool);
+    if (!b->buffer) return false;
+    wl_buffer_add_listener(b->buffer, &kBuffer, b.get());
+    b->stale.push_back({0, 0, bufferWidth, bufferHeight});
+    buffers.push_back(std::move(b));
+    return true;
+  }
+
+  // One the compositor does not hold: a second one while the first is held, else the next released,
+  // waited for on the connection. Null when none came within a second: the frame waits for the next.
+  Buffer* FreeBuffer() {
+    auto idle = [this]() -> Buffer* {
+      for (auto& b : buffers)
+        if (!b->busy) return b.get();
+      return nullptr;
+    };
+    if (Buffer* b = idle()) return b;
+    if (buffers.size() < 2) return NewBuffer() ? buffers.back().get() : nullptr;
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    int left = 1000;
+    while (!idle() && left > 0 && wl_display_get_error(display) == 0) {
+      if (wl_display_prepare_read_queue(display, queue) != 0) {
+        wl_display_dispatch_queue_pending(display, queue);
+        continue;
+      }
+      wl_display_flush(display);
+      pollfd p{wl_display_get_fd(display), POLLIN, 0};
+      if (poll(&p, 1, left) > 0)
+        wl_display_read_events(display);
+      else
+        wl_display_cancel_read(display);
+      wl_display_dispatch_queue_pending(display, queue);
+      timespec now{};
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      left = 1000 - int((now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1'000'000);
+    }
+    return idle();
+  }
+
+  void Present(const std::uint32_t* px, int width, int height, const std::vector<TRect>& rects, int scale) {
+    if (width != bufferWidth || height != bufferHeight) {
+      buffers.clear();
+      bufferWidth = width;
+      bufferHeight = height;
+    }
+    const TRect bounds{0, 0, width, height};
+    for (const TRect& r : rects) {
+      const TRect c = r.Intersect(bounds);
+      if (c.Empty()) continue;
+      damage.push_back(c);
+      for (auto& b : buffers) {
+        // Past a few rectangles a buffer is copied whole.
+        if (b->stale.size() >= 16) b->stale.assign(1, bounds);
+        if (b->stale.size() != 1 || !(b->stale[0] == bounds)) b->stale.push_back(c);
+      }
+    }
+    if (damage.empty()) return;
+    Buffer* b = FreeBuffer();
+    if (!b) return;
+    for (const TRect& r : b->stale)
+      for (int y = r.Top; y < r.Bottom; ++y)
+        std::memcpy(b->pixels + std::size_t(y) * std::size_t(width) + r.Left,
+                    px + std::size_t(y) * std::size_t(width) + r.Left, std::size_t(r.Width()) * 4);
+    b->stale.clear();
+    // Set with every frame: SDL sets its own scale whenever it configures the window.
+    const std::uint32_t version = wl_proxy_get_version(reinterpret_cast<wl_proxy*>(surface));
+    if (version >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION) wl_surface_set_buffer_scale(surface, scale);
+    wl_surface_attach(surface, b->buffer, 0, 0);
+    for (const TRect& r : damage) {
+      if (version >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION)
+        wl_surface_damage_buffer(surface, r.Left, r.Top, r.Width(), r.Height());
+      else  // in the surface's own units, rounded outwards
+        wl_surface_damage(surface, r.Left / scale, r.Top / scale,
+                          (r.Right + scale - 1) / scale - r.Left / scale,
+                          (r.Bottom + scale - 1) / scale - r.Top / scale);
+    }
+    damage.clear();
+    wl_surface_commit(surface);
+    b->busy = true;
+    wl_display_flush(display);
+  }
+
   ~Wayland() {
+    buffers.clear();
+    if (shm) wl_shm_destroy(shm);
     if (pointer) wl_pointer_destroy(pointer);
     if (seat) wl_seat_destroy(seat);
     if (registry) wl_registry_destroy(registry);
@@ -346,6 +527,31 @@ bool NativeWindow::BeginMove() {
 void NativeWindow::Dispatch() {
 #if defined(SDL_VIDEO_DRIVER_WAYLAND)
   if (wl_ && wl_->queue) wl_display_dispatch_queue_pending(wl_->display, wl_->queue);
+#endif
+}
+
+bool NativeWindow::CanPresent() const {
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  return wl_ && wl_->started && wl_->shm;
+#else
+  return false;
+#endif
+}
+
+void NativeWindow::Present(const std::uint32_t* pixels, int width, int height,
+                           const std::vector<TRect>& rects, int scale) {
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  if (CanPresent() && !Lost()) wl_->Present(pixels, width, height, rects, scale);
+#else
+  (void)pixels, (void)width, (void)height, (void)rects, (void)scale;
+#endif
+}
+
+bool NativeWindow::Lost() const {
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  return wl_ && wl_display_get_error(wl_->display) != 0;
+#else
+  return false;
 #endif
 }
 

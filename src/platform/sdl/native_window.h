@@ -4,8 +4,10 @@
 // (Expose, None) the layer uses.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../types.h"
 
@@ -16,6 +18,9 @@ namespace plat {
 // The X resource database of the display SDL runs on (where Xft.dpi lives); empty when not on X11.
 // Needs no window: the scale is chosen before the window is made.
 std::string X11Resources();
+// The scale the compositor gives the first output it lists (SDL's display 0), asked on a connection of
+// our own; 0 when not on Wayland or not told. Needs no window, like X11Resources.
+int WaylandOutputScale();
 
 class NativeWindow {
  public:
@@ -45,6 +50,16 @@ class NativeWindow {
   // Wayland: a left press that SDL dropped because it still thinks the button is down from a move the
   // compositor took (it never saw that release). True once, with the press's window-relative place.
   bool TakeDroppedPress(TPoint& p);
+
+  // Wayland: whether frames go through our own shared-memory buffers on SDL's surface (SDL's own
+  // window surface there is drawn through a software OpenGL renderer).
+  bool CanPresent() const;
+  // Wayland: the given rectangles of the width x height frame (0xAARRGGBB, stride = width) shown at the
+  // buffer scale. Waits, on the display's connection, only while the compositor holds every buffer.
+  void Present(const std::uint32_t* pixels, int width, int height, const std::vector<TRect>& rects,
+               int scale);
+  // Wayland: the connection to the compositor broke.
+  bool Lost() const;
 
  private:
   struct X11;

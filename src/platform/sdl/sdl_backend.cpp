@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "endings.h"
+#include "graphics.h"
 #include "native_window.h"
 #include "scale_choice.h"
 
@@ -82,12 +83,29 @@ class SdlBackend final : public Backend {
   void ApplyIcon();
   // Wayland has no global positions: "the screen" is the window, whose place the compositor keeps.
   bool Wayland() const { return native_ && native_->OnWayland(); }
+  // Window pixels of SDL's (on Wayland the surface's logical units) to device pixels.
+  int Device(int v) const { return v * surfaceScale_; }
+  TPoint Device(TPoint p) const { return {Device(p.x), Device(p.y)}; }
+  // SDL's displays on Wayland are in logical units too: device pixels of the window's buffers once there
+  // is one, of the output's scale before.
+  int DisplayScale() const {
+    return !waylandDriver_ ? 1 : window_ ? surfaceScale_ : std::max(outputScale_, 1);
+  }
+  // The buffer scale on Wayland for a window of width x height device pixels.
+  int SurfaceScale(int width, int height) const;
 
   bool videoUp_ = false;
+  bool waylandDriver_ = false;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<NativeWindow> native_;
   int xfd_ = -1;  // the X connection, waited on directly; -1 off X11
   int width_ = 0, height_ = 0;
+  // Wayland: the output's scale as chosen at start (0: unknown), and the scale of our buffers on the
+  // surface, which SDL counts in logical units. 1 elsewhere.
+  int outputScale_ = 0;
+  int surfaceScale_ = 1;
+  bool ownFrames_ = false;  // Wayland: frames go through NativeWindow, not SDL's window surface
+  bool shown_ = false;
   std::deque<Event> queue_;
 
   std::string title_;
@@ -236,6 +254,7 @@ bool SdlBackend::StartVideo() {
   // On X11 the window surface goes through shared memory, ten times cheaper than a software OpenGL
   // context; Wayland's SDL has no window surface of its own, only the one drawn through a renderer.
   const bool x11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+  waylandDriver_ = std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0;
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, x11 ? "0" : "1");
   // SDL starts with text input on.
   if (!textInput_) SDL_StopTextInput();
@@ -252,6 +271,8 @@ void SdlBackend::StopVideo() {
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
   xfd_ = -1;
+  surfaceScale_ = 1;
+  ownFrames_ = shown_ = false;
   SDL_Quit();
   videoUp_ = false;
   queue_.clear();
@@ -277,8 +298,8 @@ void SdlBackend::Translate(const SDL_Event& e) {
         warpPending_ = false;
       }
       ev.kind = EventKind::MouseMove;
-      ev.x = e.motion.x;
-      ev.y = e.motion.y;
+      ev.x = Device(e.motion.x);
+      ev.y = Device(e.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -288,8 +309,8 @@ void SdlBackend::Translate(const SDL_Event& e) {
         return;
       }
       ev.kind = e.type == SDL_MOUSEBUTTONDOWN ? EventKind::MouseDown : EventKind::MouseUp;
-      ev.x = e.button.x;
-      ev.y = e.button.y;
+      ev.x = Device(e.button.x);
+      ev.y = Device(e.button.y);
       break;
     case SDL_KEYDOWN:
       ev.kind = EventKind::KeyDown;
@@ -325,6 +346,7 @@ void SdlBackend::Pump() {
   // One pump, then the queue: SDL_PollEvent would pump again for every event it hands out.
   SDL_PumpEvents();
   TakeNative();
+  if (native_ && native_->Lost()) EndOnLostDisplay("the Wayland compositor");
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Translate(e);
 }
@@ -336,8 +358,8 @@ void SdlBackend::TakeNative() {
   if (TPoint p; native_->TakeDroppedPress(p)) {
     Event ev;
     ev.kind = EventKind::MouseDown;
-    ev.x = p.x;
-    ev.y = p.y;
+    ev.x = Device(p.x);
+    ev.y = Device(p.y);
     queue_.push_back(ev);
   }
 }
@@ -394,7 +416,10 @@ bool SdlBackend::WaitUntilNs(bool forever, std::int64_t deadline) {
     // it too: wait again for what is left, rounded up.
     const int waitMs = forever ? -1 : int(std::min<std::int64_t>((left + 999'999) / 1'000'000, INT_MAX));
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, waitMs)) {
+    const bool got = SDL_WaitEventTimeout(&e, waitMs);
+    // SDL's wait ends at once on a broken connection, and would again and again.
+    if (native_ && native_->Lost()) EndOnLostDisplay("the Wayland compositor");
+    if (got) {
       TakeNative();  // SDL's wait read our objects' events too, and a press SDL dropped wakes nobody
       Translate(e);
       Pump();
@@ -408,15 +433,25 @@ bool SdlBackend::WaitUntilNs(bool forever, std::int64_t deadline) {
 void SdlBackend::CreateWindow(int width, int height) {
   if (!StartVideo()) throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
   if (window_) SDL_DestroyWindow(window_);
-  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                             SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+  // SDL counts a Wayland window in the surface's logical units; our buffers bring the device pixels.
+  surfaceScale_ = waylandDriver_ ? SurfaceScale(width, height) : 1;
+  shown_ = false;
+  window_ =
+      SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width / surfaceScale_,
+                       height / surfaceScale_, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
   if (!window_) throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
   width_ = width;
   height_ = height;
   native_ = std::make_unique<NativeWindow>(window_);
   xfd_ = native_->X11Fd();
+  ownFrames_ = native_->CanPresent();
+  if (!ownFrames_ &&
+      surfaceScale_ != 1) {  // SDL's surface has one pixel per unit: the compositor enlarges it
+    surfaceScale_ = 1;
+    SDL_SetWindowSize(window_, width, height);
+  }
   // A window that could never show a frame is no window: better to say so than to run unseen.
-  if (!SDL_GetWindowSurface(window_)) {
+  if (!ownFrames_ && !SDL_GetWindowSurface(window_)) {
     const std::string why = *SDL_GetError() ? SDL_GetError() : "SDL offers no window surface there";
     throw std::runtime_error(std::string("cannot show frames on ") + SDL_GetCurrentVideoDriver() + ": " +
                              why);
@@ -428,8 +463,28 @@ void SdlBackend::CreateWindow(int width, int height) {
   SetPointerShape(nullptr);
 }
 
+int SdlBackend::SurfaceScale(int width, int height) const {
+  // The output's scale where the window divides by it: the compositor then shows it pixel for pixel (at
+  // KOLU_SCALE 1 on a 2x output, small and sharp). Else the window's own scale, 432 x 700 units, and the
+  // compositor scales those to the output.
+  const int o = outputScale_, s = DeviceScale();
+  if (o > 0 && width % o == 0 && height % o == 0) return o;
+  return s > 0 && width % s == 0 && height % s == 0 ? s : 1;
+}
+
 void SdlBackend::ShowWindow() {
-  if (window_) SDL_ShowWindow(window_);
+  if (!window_) return;
+  SDL_ShowWindow(window_);
+  // A buffer may go on the surface only once SDL has given it its role and the compositor configured it,
+  // which showing does: only now are frames presented, the whole one first.
+  if (ownFrames_ && !shown_) {
+    shown_ = true;
+    if (queue_.empty() || queue_.back().kind != EventKind::Expose) {
+      Event ev;
+      ev.kind = EventKind::Expose;
+      queue_.push_back(ev);
+    }
+  }
 }
 
 void SdlBackend::DestroyWindow() { StopVideo(); }
@@ -496,6 +551,11 @@ void SdlBackend::ApplyIcon() {
 void SdlBackend::Present(const std::uint32_t* pixels, int width, int height,
                          const std::vector<TRect>& rects) {
   if (!window_ || !pixels || rects.empty()) return;
+  if (ownFrames_) {
+    if (shown_) native_->Present(pixels, width, height, rects, surfaceScale_);
+    if (native_->Lost()) EndOnLostDisplay("the Wayland compositor");
+    return;
+  }
   // Cheap while valid; after SDL invalidated the surface (a size change) this is what makes a new one.
   SDL_Surface* s = SDL_GetWindowSurface(window_);
   if (!s) throw std::runtime_error(std::string("the window lost its frames: ") + SDL_GetError());
@@ -532,11 +592,12 @@ TPoint SdlBackend::GlobalPointer() {
   TPoint p;
   TShiftState b = 0;
   if (!StartVideo() || (native_ && native_->X11Pointer(p, b))) return p;
-  if (Wayland())
-    SDL_GetMouseState(&p.x, &p.y);
-  else
+  if (!Wayland()) {
     SDL_GetGlobalMouseState(&p.x, &p.y);
-  return p;
+    return p;
+  }
+  SDL_GetMouseState(&p.x, &p.y);
+  return Device(p);
 }
 
 TShiftState SdlBackend::GlobalButtons() {
@@ -618,8 +679,10 @@ int SdlBackend::PreferredScale() {
   r.gdk = std::getenv("GDK_SCALE");
   if (StartVideo()) {
     r.resources = X11Resources();
+    r.output = outputScale_ = WaylandOutputScale();
     SDL_Rect area;
-    if (SDL_GetDisplayUsableBounds(0, &area) == 0) r.workArea = {area.w, area.h};
+    if (SDL_GetDisplayUsableBounds(0, &area) == 0)
+      r.workArea = {area.w * DisplayScale(), area.h * DisplayScale()};
   }
   return ChooseScale(r);
 }
@@ -627,14 +690,15 @@ int SdlBackend::PreferredScale() {
 TPoint SdlBackend::ScreenSize() {
   SDL_Rect r{};
   if (!StartVideo() || SDL_GetDisplayBounds(0, &r) != 0) return {};
-  return {r.w, r.h};
+  return {r.w * DisplayScale(), r.h * DisplayScale()};
 }
 
 TRect SdlBackend::WorkArea() {
   SDL_Rect r{};
   const int display = window_ ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
   if (!StartVideo() || SDL_GetDisplayUsableBounds(display, &r) != 0) return {};
-  return {r.x, r.y, r.x + r.w, r.y + r.h};
+  const int u = DisplayScale();
+  return {r.x * u, r.y * u, (r.x + r.w) * u, (r.y + r.h) * u};
 }
 
 std::string SdlBackend::ClipboardText() {
