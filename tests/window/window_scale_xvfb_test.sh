@@ -1,40 +1,134 @@
 #!/usr/bin/env bash
-# The real window at the desktop's scale: with Xft.dpi 192 the window is 864 x 1400 device pixels where
-# that fits the work area (a 1920 x 1600 screen), and 432 x 700 where it does not (1280 x 1024); either way
-# centred, with the title bar its scale times 36 pixels high.   window_scale_xvfb_test.sh KOLU XPIXEL W H
+# The real window at the desktop's scale: on X11 Xft.dpi 192, under the compositor an output at scale 2.
+# The window is 864 x 1400 device pixels where that fits the work area (a 1920 x 1600 screen), and
+# 432 x 700 where it does not (1280 x 1024); on X11 centred; the title bar its scale times 36 pixels high;
+# at 2x drawn at 2x, not enlarged; a title-bar drag moves it and a click reaches the control under the
+# pointer.   [KOLU_DESKTOP=...] window_scale_xvfb_test.sh KOLU XPIXEL W H
 set -uo pipefail
 
 kolu=${1:?usage: $0 KOLU XPIXEL SCREEN_W SCREEN_H}
 xpixel=${2:?usage: $0 KOLU XPIXEL SCREEN_W SCREEN_H}
 SW=${3:?} SH=${4:?}
+s=2
+[ "$SW" -ge 864 ] && [ "$SH" -ge 1400 ] || s=1
+OUTPUT_SCALE=2 WINDOW_SCALE=$s
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_common.sh"
 
 require_tools Xvfb xdotool xwininfo xprop
 start_xvfb
-# What xrdb -merge would leave: the resource database on the root window.
+# What xrdb -merge would leave: the resource database on the root window. A native Wayland client has
+# no X display to read it from: there the output's scale is what counts.
 xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t192\n')" ||
   die "cannot set Xft.dpi"
 unset KOLU_SCALE GDK_SCALE
-s=2
-[ "$SW" -ge 864 ] && [ "$SH" -ge 1400 ] || s=1
 start_kolu "$kolu"
 
-info=$(xwininfo -id "$wid") || die "xwininfo cannot read window $wid"
-width=$(field Width) height=$(field Height)
-[ "$width $height" = "$((432 * s)) $((700 * s))" ] ||
-  fail "client size is ${width}x$height, not $((432 * s))x$((700 * s)) at scale $s"
+if [ "$DESKTOP" != wayland ]; then
+  info=$(xwininfo -id "$wid") || die "xwininfo cannot read window $wid"
+  width=$(field Width) height=$(field Height)
+  [ "$width $height" = "$((432 * s)) $((700 * s))" ] ||
+    fail "client size is ${width}x$height, not $((432 * s))x$((700 * s)) at scale $s"
+fi
 
-sleep 2
-where || die "the window is gone"
-[ "$left $top" = "$(((SW - width) / 2)) $(((SH - height) / 2))" ] ||
-  fail "the window is at ($left, $top), not centred"
+# Every point is window pixels times the scale.
+look() {
+  local -a pts=()
+  while [ $# -ge 2 ]; do
+    pts+=($(($1 * s)) $(($2 * s)))
+    shift 2
+  done
+  look_at "${pts[@]}"
+}
+is_white() { local r g b; read -r r g b <<<"$1" && ((r > 240 && g > 240 && b > 240)); }
+is_on() {
+  local r g b lo hi
+  read -r r g b <<<"$1" || return 1
+  lo=$((r < g ? r : g)) lo=$((lo < b ? lo : b)) hi=$((r > g ? r : g)) hi=$((hi > b ? hi : b))
+  ((hi - lo > 40))
+}
+# Runs CHECK until it succeeds or MS milliseconds pass.   wait_for MS CHECK
+wait_for() {
+  local deadline=$(($(now_ms) + $1))
+  until where && "$2"; do
+    alive "$kolu_pid" && [ "$(now_ms)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+step=name-entry
+# The title bar drags once the close picture shows.
+is_red() { local r g b; read -r r g b <<<"$1" && ((r > 180 && g < 130 && b < 130)); }
+name_entry() { look 216 525 409 12 && is_white "${seen[0]}" && is_red "${seen[1]}"; }
+wait_for 15000 name_entry || die "no name entry and close picture within 15 s"
+if [ "$DESKTOP" != wayland ]; then
+  [ "$left $top" = "$(((SW - 432 * s) / 2)) $(((SH - 700 * s) / 2))" ] || fail "the window is at ($left, $top), not centred"
+fi
 # The title bar's last row and the table's first, in device pixels.
 look_at 300 $((36 * s - 1)) 300 $((36 * s)) || die "cannot read the screen"
 [ "${seen[0]}" = "$TITLE" ] || fail "($((36 * s - 1))) is RGB(${seen[0]}), not the title bar's"
 [ "${seen[1]}" != "$TITLE" ] || fail "the title bar reaches below $((36 * s)) device pixels"
 
+# Drawn at 2x: in the caption's device pixels some 2 x 2 block of a window pixel is not flat (a 1x frame
+# enlarged pixel for pixel has only flat ones), and some neighbours differ by most of the white caption
+# against the bar (an enlargement that interpolates halves every step).
+step=crisp
+if [ "$s" -eq 2 ]; then
+  xdotool mousemove $((SW - 1)) $((SH - 1)) || die "cannot move the pointer"  # off the caption
+  sleep 0.2
+  x0=72 y0=12 cols=128 rows=48
+  pts=()
+  for ((y = 0; y < rows; y++)); do
+    for ((x = 0; x < cols; x++)); do pts+=($((left + x0 + x)) $((top + y0 + y))); done
+  done
+  mapfile -t px < <("$xpixel" "${pts[@]}")
+  [ ${#px[@]} -eq $((rows * cols)) ] || die "cannot read the caption"
+  sum=()
+  for i in "${!px[@]}"; do
+    read -r r g b <<<"${px[i]}"
+    sum[i]=$((r + g + b))
+  done
+  # White (765) against the bar (256): three quarters of that step.
+  uneven=0 steep=0
+  for ((y = 0; y < rows; y++)); do
+    for ((x = 0; x + 1 < cols; x++)); do
+      i=$((y * cols + x))
+      d=$((sum[i + 1] - sum[i]))
+      ((d < 0)) && d=$((-d))
+      ((d >= 380)) && steep=$((steep + 1))
+      ((x % 2 || y % 2)) && continue
+      [ "${px[i]}" = "${px[i + 1]}" ] && [ "${px[i]}" = "${px[i + cols]}" ] &&
+        [ "${px[i]}" = "${px[i + cols + 1]}" ] || uneven=$((uneven + 1))
+    done
+  done
+  echo "caption at 2x: $uneven uneven 2 x 2 blocks, $steep steep steps"
+  [ "$uneven" -ge 20 ] || fail "the caption is an enlarged 1x frame: only $uneven of its 2 x 2 blocks are not flat"
+  [ "$steep" -ge 20 ] || fail "the caption is blurred: only $steep steps between neighbours are steep"
+fi
+
+# A title-bar drag moves the window by as many screen pixels as the pointer went.
+step=drag
+left0=$left top0=$top
+x=$((left + 200 * s)) y=$((top + 18 * s))
+xdotool mousemove $x $y mousedown 1 && sleep 0.2 && xdotool mousemove $((x + 20)) $((y + 13)) && sleep 0.1 &&
+  xdotool mousemove $((x + 60)) $((y + 40)) && sleep 0.2 || die "xdotool cannot drag"
+moved() { [ "$left $top" = "$((left0 + 60)) $((top0 + 40))" ]; }
+wait_for 3000 moved || fail "a drag by (60, 40) from ($left0, $top0) has the window at ($left, $top)"
+xdotool mouseup 1 || die "xdotool cannot release"
+sleep 0.2
+
+# A click lands where it is at 1x: the caption " 104 Karten" switches its option on. Read as device
+# pixels it would land at a place with no control.
+step=click
+timeout 5 xdotool windowfocus --sync "$wid" || die "cannot give the window the input focus"
+xdotool type SPIELER && xdotool key Return || die "cannot type"
+between() { look 143 264 && ! is_on "${seen[0]}"; }
+wait_for 10000 between || die "no table between games with 104 Karten off within 10 s after the name"
+xdotool mousemove $((left + 175 * s)) $((top + 263 * s)) click 1 || die "cannot click"
+switched() { look 143 264 && is_on "${seen[0]}"; }
+wait_for 5000 switched || fail "a click on \" 104 Karten\" did not switch its option on within 5 s"
+
 step=escape
 start=$(now_ms)
-xdotool key --window "$wid" Escape
+xdotool key Escape
 expect_exit Escape "$start"
 finish

@@ -6,6 +6,8 @@
 #   KOLU_DESKTOP=openbox   an X11 window manager
 #   KOLU_DESKTOP=wayland   mutter's Wayland compositor in a window filling the X server, the game its
 #                          native Wayland client (no X display); input and pixels go through the X server
+# Under the compositor OUTPUT_SCALE is its output's scale (1 unless set) and WINDOW_SCALE the one the window
+# is expected at (1 unless set), by which the window is found.
 
 # shellcheck shell=bash
 readonly SW=${SW:-1280} SH=${SH:-1024}
@@ -124,7 +126,7 @@ start_mutter() {
   export XDG_RUNTIME_DIR="$tmp/run"
   mkdir -m 700 "$XDG_RUNTIME_DIR" || die "cannot make $XDG_RUNTIME_DIR"
   wayland_display="kolu-$$"
-  MUTTER_DEBUG_DUMMY_MODE_SPECS="${SW}x${SH}" dbus-run-session -- \
+  MUTTER_DEBUG_DUMMY_MODE_SPECS="${SW}x${SH}" MUTTER_DEBUG_DUMMY_MONITOR_SCALES="${OUTPUT_SCALE:-1}" dbus-run-session -- \
     mutter --wayland --nested --no-x11 --wayland-display="$wayland_display" >"$tmp/mutter.log" 2>&1 &
   desktop_pids+=($!)
   await '[ -S "$XDG_RUNTIME_DIR/$wayland_display" ] && xwininfo -root -tree | grep -q "\"mutter\""' \
@@ -190,7 +192,7 @@ field() { sed -n "s/^ *$1: *\(-\?[0-9]*\).*/\1/p" <<<"$info"; }
 where() {
   if [ "$DESKTOP" = wayland ]; then
     local found
-    found=$("$xpixel" -f 432 700 $TITLE) || return 1
+    found=$("$xpixel" -f $((432 * ${WINDOW_SCALE:-1})) $((700 * ${WINDOW_SCALE:-1})) $TITLE) || return 1
     read -r left top <<<"$found"
     return
   fi
