@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Every figure the README quotes, in one run of today's code, one section per command (the README's
-# tables name the section's command beside each figure). About 8 minutes on 15 cores.
+# tables name the section's command beside each figure). About 10 minutes on 15 cores.
 #   bench/figures.sh BUILD   (BUILD: a release build with the tests and the benchmarks, as
 #                             ./setup.sh test makes it; the settings fuzzer builds its own)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build=${1:?usage: $0 BUILD}
 xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24")
+xvfb2=(xvfb-run -a -s "-screen 0 1920x1600x24")  # holds the window at scale 2
 
 machine() {
   local load1 load5 _
@@ -29,8 +30,8 @@ section() {  # TITLE COMMAND...
 }
 
 echo "figures of $(git rev-parse --short HEAD 2>/dev/null || echo 'this tree') at $(date -u '+%Y-%m-%d %H:%M UTC')"
-section "whole game in the window, blocking and polling" bash bench/window_game.sh "$build" 30
-section "start to first frame" "${xvfb[@]}" "$build/bench/first_frame_bench"
+section "whole game in the window, blocking and polling, scale 1 and 2" bash bench/window_game.sh "$build" 30
+section "start to first frame, scale 1 and 2" "${xvfb2[@]}" "$build/bench/first_frame_bench" --scale2
 section "whole games on the virtual clock" "$build/bench/headless_game_bench"
 section "composing frames" "$build/bench/frame_bench"
 section "presenting to the real window" "${xvfb[@]}" "$build/bench/present_bench"

@@ -1,6 +1,8 @@
 // From a process's start to its first presented frame: the game against the least SDL program that
-// shows a window of the same size, each started afresh RUNS times (default 10), medians and their ratio.
-// Needs an X display:  xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/first_frame_bench [RUNS]
+// shows a window of the same size, each started afresh RUNS times (default 10), medians and their ratio;
+// at scale 1 and, with --scale2, also at scale 2 (KOLU_SCALE=2), the starts of both taken in turns.
+// Needs an X display, for scale 2 one that holds 864 x 1400:
+//   xvfb-run -a -s "-screen 0 1920x1600x24" build/bench/first_frame_bench [--scale2] [RUNS]
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,11 +27,13 @@ using bench::MonoMs;
 struct Start {
   std::vector<std::pair<std::string, double>> steps;  // ms after the fork, in the order reported
   double rssMb = 0;
+  int scale = 0;  // what the game chose; 0 from the minimal program
   bool ok = false;
 };
 
-// Forks, and the child execs `program` with the pipe's write end named in $KOLU_BENCH_FRAME_FD.
-Start Run(const std::string& program) {
+// Forks, and the child execs `program` with the pipe's write end named in $KOLU_BENCH_FRAME_FD and
+// KOLU_SCALE set to `scale`.
+Start Run(const std::string& program, int scale) {
   Start s;
   int fds[2];
   if (pipe(fds) != 0) return s;
@@ -38,6 +42,7 @@ Start Run(const std::string& program) {
   if (pid == 0) {
     close(fds[0]);
     setenv("KOLU_BENCH_FRAME_FD", std::to_string(fds[1]).c_str(), 1);
+    setenv("KOLU_SCALE", std::to_string(scale).c_str(), 1);
     execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -58,6 +63,10 @@ Start Run(const std::string& program) {
     at = nl + 1;
     const std::size_t sp = line.rfind(' ');
     if (sp == std::string::npos) continue;
+    if (line.rfind("chose scale ", 0) == 0) {
+      s.scale = std::atoi(line.c_str() + sp + 1);
+      continue;
+    }
     s.steps.emplace_back(line.substr(0, sp), std::atof(line.c_str() + sp + 1) - t0);
     if (line.rfind("presented", 0) == 0) s.ok = true;
   }
@@ -65,26 +74,24 @@ Start Run(const std::string& program) {
   return s;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-  const std::filesystem::path here = std::filesystem::absolute(argv[0]).parent_path();
-  const std::string game = (here / "first_frame_game").string(), minimal = (here / "minimal_window").string();
-  if (!std::getenv("DISPLAY")) {
-    std::fprintf(stderr, "first_frame_bench: no X display\n");
-    return 2;
-  }
-  Run(minimal);  // the first start after the server's also pays for its first client; not counted
+// The figures of one scale: each start's steps, first frames and peak RSS.
+struct Series {
+  int scale = 1;
   std::map<std::string, std::vector<double>> gameSteps;
   std::vector<std::string> order;
   std::vector<double> gameFirst, minFirst, minMain, gameRss, minRss;
-  for (int i = 0; i < runs; ++i) {
-    const Start m = Run(minimal), g = Run(game);
+
+  bool Add(const Start& m, const Start& g) {
     if (!m.ok || !g.ok) {
-      std::fprintf(stderr, "first_frame_bench: a start failed (%s)\n",
-                   !m.ok ? "minimal_window" : "first_frame_game");
-      return 1;
+      std::fprintf(stderr, "first_frame_bench: a start failed (%s at scale %d)\n",
+                   !m.ok ? "minimal_window" : "first_frame_game", scale);
+      return false;
+    }
+    if (g.scale != scale) {
+      std::fprintf(stderr,
+                   "first_frame_bench: the game chose scale %d, not %d (does the screen hold %d x %d?)\n",
+                   g.scale, scale, 432 * scale, 700 * scale);
+      return false;
     }
     for (auto& [name, t] : m.steps) {
       if (name == "presented") minFirst.push_back(t);
@@ -97,21 +104,69 @@ int main(int argc, char** argv) {
     }
     minRss.push_back(m.rssMb);
     gameRss.push_back(g.rssMb);
+    return true;
   }
-  const double gm = Median(gameFirst), mm = Median(minFirst);
+
+  void Print(int runs) const {
+    const double gm = Median(gameFirst), mm = Median(minFirst);
+    std::printf(
+        "\nscale %d, a %d x %d window: process start (fork) to the first presented frame, median of %d "
+        "starts each:\n",
+        scale, 432 * scale, 700 * scale, runs);
+    std::printf("  minimal SDL window:  %7.1f ms  (min %.1f, max %.1f), peak RSS %.1f MB\n", mm,
+                *std::min_element(minFirst.begin(), minFirst.end()),
+                *std::max_element(minFirst.begin(), minFirst.end()), Median(minRss));
+    std::printf("  the game:            %7.1f ms  (min %.1f, max %.1f), peak RSS %.1f MB\n", gm,
+                *std::min_element(gameFirst.begin(), gameFirst.end()),
+                *std::max_element(gameFirst.begin(), gameFirst.end()), Median(gameRss));
+    std::printf("  game / minimal = %.2f\n", mm > 0 ? gm / mm : 0.0);
+    std::printf("the minimal program's main began %.1f ms after the fork\n", Median(minMain));
+    std::printf("the game's start, median ms after the fork at which each step was done:\n");
+    for (const std::string& name : order)
+      std::printf("  %-16s %7.1f\n", name.c_str(), Median(gameSteps.at(name)));
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int runs = 10;
+  bool scale2 = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--scale2")
+      scale2 = true;
+    else
+      runs = std::max(1, std::atoi(argv[i]));
+  }
+  const std::filesystem::path here = std::filesystem::absolute(argv[0]).parent_path();
+  const std::string game = (here / "first_frame_game").string(), minimal = (here / "minimal_window").string();
+  if (!std::getenv("DISPLAY")) {
+    std::fprintf(stderr, "first_frame_bench: no X display\n");
+    return 2;
+  }
+  Run(minimal, 1);  // the first start after the server's also pays for its first client; not counted
+  std::vector<Series> series(scale2 ? 2 : 1);
+  for (std::size_t k = 0; k < series.size(); ++k) series[k].scale = int(k) + 1;
+  for (int i = 0; i < runs; ++i)
+    for (Series& x : series) {
+      const Start m = Run(minimal, x.scale), g = Run(game, x.scale);
+      if (!x.Add(m, g)) return 1;
+    }
   bench::PrintMachine();
-  std::printf("process start (fork) to the first presented frame, median of %d starts each:\n", runs);
-  std::printf("  minimal SDL window 432x700:  %7.1f ms  (min %.1f, max %.1f), peak RSS %.1f MB\n", mm,
-              *std::min_element(minFirst.begin(), minFirst.end()),
-              *std::max_element(minFirst.begin(), minFirst.end()), Median(minRss));
-  std::printf("  the game:                    %7.1f ms  (min %.1f, max %.1f), peak RSS %.1f MB\n", gm,
-              *std::min_element(gameFirst.begin(), gameFirst.end()),
-              *std::max_element(gameFirst.begin(), gameFirst.end()), Median(gameRss));
-  std::printf("  game / minimal = %.2f\n", mm > 0 ? gm / mm : 0.0);
-  std::printf("  goal: the game's first frame <= 100 ms: %s\n", gm <= 100 ? "PASS" : "FAIL");
-  std::printf("the minimal program's main began %.1f ms after the fork\n", Median(minMain));
-  std::printf("the game's start, median ms after the fork at which each step was done:\n");
-  for (const std::string& name : order) std::printf("  %-16s %7.1f\n", name.c_str(), Median(gameSteps[name]));
-  std::printf("RESULT first_frame_ms=%.2f minimal_ms=%.2f ratio=%.3f\n", gm, mm, mm > 0 ? gm / mm : 0.0);
-  return gm <= 100 ? 0 : 1;
+  for (const Series& x : series) x.Print(runs);
+  const double g1 = Median(series[0].gameFirst), m1 = Median(series[0].minFirst);
+  std::printf("\ngoal: the game's first frame at scale 1 <= 100 ms: %s\n", g1 <= 100 ? "PASS" : "FAIL");
+  std::printf("RESULT first_frame_ms=%.2f minimal_ms=%.2f ratio=%.3f\n", g1, m1, m1 > 0 ? g1 / m1 : 0.0);
+  bool ok = g1 <= 100;
+  if (scale2) {
+    const double g2 = Median(series[1].gameFirst), m2 = Median(series[1].minFirst);
+    std::printf(
+        "scale 2 against scale 1: the game %.1f / %.1f ms = %.2f (goal <= 1.5: %s); the minimal window "
+        "%.1f / %.1f ms = %.2f\n",
+        g2, g1, g2 / g1, g2 <= 1.5 * g1 ? "PASS" : "FAIL", m2, m1, m2 / m1);
+    std::printf("RESULT scale2_first_frame_ms=%.2f scale2_minimal_ms=%.2f scale2_over_scale1=%.3f\n", g2, m2,
+                g2 / g1);
+    ok = ok && g2 <= 1.5 * g1;
+  }
+  return ok ? 0 : 1;
 }

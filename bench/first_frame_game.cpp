@@ -1,5 +1,6 @@
 // The game's own start (the same steps as kolu.cpp) up to its first presented frame, then it ends.
-// Reports when main began, each start step and the present to the descriptor in $KOLU_BENCH_FRAME_FD.
+// Reports when main began, each start step, the scale chosen and the present to the descriptor in
+// $KOLU_BENCH_FRAME_FD.
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "observed_backend.h"
+#include "platform/graphics.h"
 #include "platform/sdl/sdl_backend.h"
 #include "unit1.h"
 
@@ -29,7 +31,11 @@ int main() {
   if (!::mkdtemp(folder.data())) return 1;
   TForm1::settingsFolder = folder;
 
-  auto owned = std::make_unique<bench::ObservedBackend>(plat::CreateSdlBackend());
+  std::unique_ptr<plat::Backend> sdl = plat::CreateSdlBackend();
+  plat::SetDeviceScale(sdl->PreferredScale());
+  stamp("scale chosen", bench::MonoMs());
+  if (out) std::fprintf(out, "chose scale %d\n", plat::DeviceScale());
+  auto owned = std::make_unique<bench::ObservedBackend>(std::move(sdl));
   bench::ObservedBackend* backend = owned.get();
   bool presented = false;
   backend->OnStep = [&](const char* step) {

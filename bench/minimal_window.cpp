@@ -1,6 +1,7 @@
-// The least an SDL program does to show a 432 x 700 window: video only, the window surface (as the game
-// presents: through X shared memory on X11, through SDL's renderer on Wayland), one frame. Reports the moment of its present to the file
-// descriptor in $KOLU_BENCH_FRAME_FD, for first_frame_bench.
+// The least an SDL program does to show a 432 x 700 window (times $KOLU_SCALE, 1 to 4): video only, the
+// window surface (as the game presents: through X shared memory on X11, through SDL's renderer on
+// Wayland), one frame. Reports the moment of its present to the file descriptor in $KOLU_BENCH_FRAME_FD,
+// for first_frame_bench.
 #include <SDL.h>
 
 #include <cstdio>
@@ -16,8 +17,10 @@ int main() {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   const bool x11 = SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, x11 ? "0" : "1");
-  SDL_Window* w = SDL_CreateWindow("minimal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 432, 700,
-                                   SDL_WINDOW_BORDERLESS);
+  const char* scale = std::getenv("KOLU_SCALE");
+  const int k = scale && *scale >= '1' && *scale <= '4' && !scale[1] ? *scale - '0' : 1;
+  SDL_Window* w = SDL_CreateWindow("minimal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 432 * k,
+                                   700 * k, SDL_WINDOW_BORDERLESS);
   if (!w) return 1;
   SDL_Surface* s = SDL_GetWindowSurface(w);
   if (!s) return 1;

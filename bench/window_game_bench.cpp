@@ -356,9 +356,11 @@ class Robot {
  private:
   enum class Stage { None, Name, Start, DragPress, DragMove, DragRelease, Ok, Quit };
 
+  // The screen is in device pixels: the window's place there, and the client scaled.
   TPoint Screen(TPoint client) const {
-    TPoint w = f_->WindowPos();
-    return {w.x + client.x, w.y + client.y};
+    const TPoint w = Application->Backend().WindowPos();
+    const int s = plat::DeviceScale();
+    return {w.x + client.x * s, w.y + client.y * s};
   }
   void MoveTo(TPoint client) {
     last_ = Screen(client);
@@ -477,6 +479,10 @@ int main(int argc, char** argv) {
 
   const double wall0 = MonoMs(), cpu0 = CpuMs();
   std::unique_ptr<plat::Backend> sdl = plat::CreateSdlBackend();
+  plat::SetDeviceScale(sdl->PreferredScale());  // as the program chooses it: KOLU_SCALE, the desktop's
+  const int scale = plat::DeviceScale();
+  // The goals at 1x; at a higher scale each present moves s x s as many pixels.
+  const double cpuGoal = scale == 1 ? 0.01 : 0.015, rssGoal = scale == 1 ? 30 : 60;
   if (poll) sdl = std::make_unique<bench::PollingBackend>(std::move(sdl));
   auto owned = std::make_unique<bench::ObservedBackend>(std::move(sdl));
   bench::ObservedBackend* backend = owned.get();
@@ -523,10 +529,10 @@ int main(int argc, char** argv) {
 
     bench::PrintMachine();
     std::printf(
-        "window: SDL on $DISPLAY=%s, waits: %s; easy opponent, 48 cards, %d game(s), %d drags of the "
-        "player\n",
-        std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "", poll ? "polling" : "blocking", robot.games,
-        robot.drags);
+        "window: SDL on $DISPLAY=%s at scale %d (%d x %d device pixels), waits: %s; easy opponent, 48 "
+        "cards, %d game(s), %d drags of the player\n",
+        std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "", scale, 432 * scale, 700 * scale,
+        poll ? "polling" : "blocking", robot.games, robot.drags);
 
     const double gWall = robot.gameWall;
     const double gCpu = robot.gameCpu;
@@ -535,7 +541,8 @@ int main(int argc, char** argv) {
     std::printf("\n%d whole game(s), Start to the result panel: %.2f s wall\n", robot.games, gWall / 1e3);
     std::printf("  CPU user+sys %.1f ms, of which the player's injections %.2f ms; the program %.1f ms\n",
                 gCpu, robot.driverCpuInGame, gProgram);
-    std::printf("  program CPU / wall = %.5f   goal <= 0.01: %s\n", gRatio, Verdict(gRatio <= 0.01));
+    std::printf("  program CPU / wall = %.5f   goal <= %g: %s\n", gRatio, cpuGoal,
+                Verdict(gRatio <= cpuGoal));
     std::printf("  %llu presents, %.1f Mpixels presented (%.0f pixels a present)\n",
                 static_cast<unsigned long long>(robot.gamePresents), double(robot.gamePixels) / 1e6,
                 robot.gamePresents ? double(robot.gamePixels) / double(robot.gamePresents) : 0.0);
@@ -560,8 +567,8 @@ int main(int argc, char** argv) {
 
     std::printf("\nwhole run, start to exit: %.2f s wall, CPU %.1f ms (the player's injections %.2f ms)\n",
                 (wall1 - wall0) / 1e3, cpu1 - cpu0, robot.driverCpuMs);
-    std::printf("peak RSS (ru_maxrss): %.1f MB   goal <= 30 MB: %s\n", rss, Verdict(rss <= 30));
-    std::printf("RESULT peak_rss_mb=%.2f\n", rss);
+    std::printf("peak RSS (ru_maxrss): %.1f MB   goal <= %g MB: %s\n", rss, rssGoal, Verdict(rss <= rssGoal));
+    std::printf("RESULT peak_rss_mb=%.2f scale=%d\n", rss, scale);
 
     std::printf(
         "\nwaits: %ld, %ld ran out; a wait that ran out ended %+.3f .. %+.3f ms after its deadline:"
