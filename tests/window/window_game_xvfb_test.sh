@@ -18,29 +18,10 @@ start_kolu "$kolu"
 
 # ---- looking
 
-seen_text() {
-  local i out=""
-  for i in "${!seen[@]}"; do out+=" [${seen[i]// /,}]"; done
-  echo "${out# }"
-}
-is_title() { [ "$1" = "$TITLE" ]; }
-is_white() { local r g b; read -r r g b <<<"$1" && ((r > 240 && g > 240 && b > 240)); }
-is_sand() { local r g b; read -r r g b <<<"$1" && ((r > g && g > b + 20)); }
 is_dark() { local r g b; read -r r g b <<<"$1" && ((r + g + b < 400)); }
 # The main button's lower part: red shading while it works, grey while it is disabled.
 is_button_red() { local r g b; read -r r g b <<<"$1" && ((r > 240 && g < 225 && b < 225 && g - b < 20 && b - g < 20)); }
 is_orange() { local r g b; read -r r g b <<<"$1" && ((r > 240 && g > 180 && g < 240 && b > 110 && b < 200)); }
-
-# Runs CHECK (a function that may set $why) until it succeeds or MS milliseconds pass.
-wait_for() {
-  local check=$2 deadline=$(($(now_ms) + $1))
-  why=""
-  until where && "$check"; do
-    alive "$kolu_pid" || { why="kolu ended; $why"; return 1; }
-    [ "$(now_ms)" -lt "$deadline" ] || return 1
-    sleep 0.05
-  done
-}
 
 # The steps' pictures, numbered, beside where the test runs; a later run overwrites them.
 shots=0

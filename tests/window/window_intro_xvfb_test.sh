@@ -14,35 +14,8 @@ start_kolu "$kolu"
 
 # ---- looking
 
-is_title() { [ "$1" = "$TITLE" ]; }
 is_dark() { local r g b; read -r r g b <<<"$1" && ((r + g + b < 250)); }
-is_red() { local r g b; read -r r g b <<<"$1" && ((r > 180 && g < 130 && b < 130)); }
 is_blue() { local r g b; read -r r g b <<<"$1" && ((b > 180 && r < 130)); }
-is_sand() { local r g b; read -r r g b <<<"$1" && ((r > g && g > b + 20)); }
-is_white() { local r g b; read -r r g b <<<"$1" && ((r > 240 && g > 240 && b > 240)); }
-# An option dot: grey when off, coloured when on.
-is_on() {
-  local r g b lo hi
-  read -r r g b <<<"$1" || return 1
-  lo=$((r < g ? r : g)) lo=$((lo < b ? lo : b)) hi=$((r > g ? r : g)) hi=$((hi > b ? hi : b))
-  ((hi - lo > 40))
-}
-seen_text() {
-  local i out=""
-  for i in "${!seen[@]}"; do out+=" [${seen[i]// /,}]"; done
-  echo "${out# }"
-}
-
-# Runs CHECK (a function that may set $why) until it succeeds or MS milliseconds pass.
-wait_for() {
-  local check=$2 deadline=$(($(now_ms) + $1))
-  why=""
-  until where && "$check"; do
-    alive "$kolu_pid" || { why="kolu ended; $why"; return 1; }
-    [ "$(now_ms)" -lt "$deadline" ] || return 1
-    sleep 0.05
-  done
-}
 
 # Title bar from (200, 18), by DX, DY in absolute moves (as remote desktops and tablets send them), the
 # button still held after it. The pauses let the game take the press (and read where the pointer is)

@@ -39,25 +39,9 @@ look() {
   done
   look_at "${pts[@]}"
 }
-is_white() { local r g b; read -r r g b <<<"$1" && ((r > 240 && g > 240 && b > 240)); }
-is_on() {
-  local r g b lo hi
-  read -r r g b <<<"$1" || return 1
-  lo=$((r < g ? r : g)) lo=$((lo < b ? lo : b)) hi=$((r > g ? r : g)) hi=$((hi > b ? hi : b))
-  ((hi - lo > 40))
-}
-# Runs CHECK until it succeeds or MS milliseconds pass.   wait_for MS CHECK
-wait_for() {
-  local deadline=$(($(now_ms) + $1))
-  until where && "$2"; do
-    alive "$kolu_pid" && [ "$(now_ms)" -lt "$deadline" ] || return 1
-    sleep 0.05
-  done
-}
 
 step=name-entry
 # The title bar drags once the close picture shows.
-is_red() { local r g b; read -r r g b <<<"$1" && ((r > 180 && g < 130 && b < 130)); }
 name_entry() { look 216 525 409 12 && is_white "${seen[0]}" && is_red "${seen[1]}"; }
 wait_for 15000 name_entry || die "no name entry and close picture within 15 s"
 if [ "$DESKTOP" != wayland ]; then
@@ -105,14 +89,16 @@ if [ "$s" -eq 2 ]; then
   [ "$steep" -ge 20 ] || fail "the caption is blurred: only $steep steps between neighbours are steep"
 fi
 
-# A title-bar drag moves the window by as many screen pixels as the pointer went.
+# A title-bar drag moves the window by as many screen pixels as the pointer went; an odd delta, since a
+# move taken in window pixels and scaled back would come out a pixel short.
 step=drag
+dx=61 dy=37
 left0=$left top0=$top
 x=$((left + 200 * s)) y=$((top + 18 * s))
-xdotool mousemove $x $y mousedown 1 && sleep 0.2 && xdotool mousemove $((x + 20)) $((y + 13)) && sleep 0.1 &&
-  xdotool mousemove $((x + 60)) $((y + 40)) && sleep 0.2 || die "xdotool cannot drag"
-moved() { [ "$left $top" = "$((left0 + 60)) $((top0 + 40))" ]; }
-wait_for 3000 moved || fail "a drag by (60, 40) from ($left0, $top0) has the window at ($left, $top)"
+xdotool mousemove $x $y mousedown 1 && sleep 0.2 && xdotool mousemove $((x + dx / 3)) $((y + dy / 3)) &&
+  sleep 0.1 && xdotool mousemove $((x + dx)) $((y + dy)) && sleep 0.2 || die "xdotool cannot drag"
+moved() { [ "$left $top" = "$((left0 + dx)) $((top0 + dy))" ]; }
+wait_for 3000 moved || fail "a drag by ($dx, $dy) from ($left0, $top0) has the window at ($left, $top)"
 xdotool mouseup 1 || die "xdotool cannot release"
 sleep 0.2
 

@@ -218,3 +218,33 @@ cpu_ticks() {
   read -r -a f <<<"$rest"
   echo $((f[11] + f[12]))
 }
+
+# ---- looking at what shows, and waiting for it
+
+is_title() { [ "$1" = "$TITLE" ]; }
+is_white() { local r g b; read -r r g b <<<"$1" && ((r > 240 && g > 240 && b > 240)); }
+is_sand() { local r g b; read -r r g b <<<"$1" && ((r > g && g > b + 20)); }
+is_red() { local r g b; read -r r g b <<<"$1" && ((r > 180 && g < 130 && b < 130)); }
+# An option dot: grey when off, coloured when on.
+is_on() {
+  local r g b lo hi
+  read -r r g b <<<"$1" || return 1
+  lo=$((r < g ? r : g)) lo=$((lo < b ? lo : b)) hi=$((r > g ? r : g)) hi=$((hi > b ? hi : b))
+  ((hi - lo > 40))
+}
+# What look_at saw, for a failure's message.
+seen_text() {
+  local i out=""
+  for i in "${!seen[@]}"; do out+=" [${seen[i]// /,}]"; done
+  echo "${out# }"
+}
+# Runs CHECK (a function that may set $why) until it succeeds or MS milliseconds pass.
+wait_for() {
+  local check=$2 deadline=$(($(now_ms) + $1))
+  why=""
+  until where && "$check"; do
+    alive "$kolu_pid" || { why="kolu ended; $why"; return 1; }
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
