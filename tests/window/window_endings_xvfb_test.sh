@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Every way the real window's program ends writes the settings: SIGTERM and SIGHUP as a close (exit
-# code 0), and a lost display before the process ends as it always did there (exit code 1). A settings
-# file of 100 GB is none: the window shows as always, and the file stays as it was.
+# Every way the real window's program ends writes the settings: SIGTERM, SIGINT and SIGHUP as a close
+# (exit code 0), and a lost display before the process ends as it always did there (exit code 1). A
+# settings file of 100 GB is none: the window shows as always, and the file stays as it was.
 #   window_endings_xvfb_test.sh KOLU
 set -uo pipefail
 
@@ -56,6 +56,7 @@ kill "$xvfb_pid" && wait "$xvfb_pid"
 xvfb_pid=""
 
 ending TERM 0
+ending INT 0
 ending HUP 0
 ending lost 1
 grep -q 'X connection to .* broken\|XIO' "$tmp/kolu.log" || fail "Xlib's word on the lost display is missing"

@@ -138,10 +138,11 @@ start_mutter() {
 
 # A copy in a directory of its own: no settings file from an earlier run, none left behind.
 # Sets kolu_pid and wid.
+# SIGINT as from a terminal: a script's background job would otherwise start with it ignored.
 start_kolu() {
   cp "$1" "$tmp/kolu" || die "cannot copy $1"
   if [ "$DESKTOP" = wayland ]; then
-    env -u DISPLAY WAYLAND_DISPLAY="$wayland_display" "$tmp/kolu" >"$tmp/kolu.log" 2>&1 &
+    env -u DISPLAY WAYLAND_DISPLAY="$wayland_display" --default-signal=INT "$tmp/kolu" >"$tmp/kolu.log" 2>&1 &
     kolu_pid=$!
     # The input focus of the X server goes to the compositor's window, which hands it on.
     wid=$compositor
@@ -153,7 +154,7 @@ start_kolu() {
     done
     return
   fi
-  "$tmp/kolu" >"$tmp/kolu.log" 2>&1 &
+  env --default-signal=INT "$tmp/kolu" >"$tmp/kolu.log" 2>&1 &
   kolu_pid=$!
   wid=$(timeout 15 xdotool search --sync --onlyvisible --limit 1 --name '^KOLU')
   [ -n "$wid" ] || die "no visible window named KOLU within 15 s"
