@@ -1,5 +1,6 @@
 // A backend that hands every call to another one and lets a benchmark watch: hooks before a wait, on
-// each clock reading, around each present, on opacity and pointer changes, and on each event taken.
+// each clock reading, around each present, on opacity and pointer changes, and on each event taken; it
+// counts the pointer reads.
 #pragma once
 
 #include <functional>
@@ -27,6 +28,16 @@ class ObservedBackend final : public ForwardingBackend {
   // After the window was created, after it was shown, and when a composed frame comes to be presented.
   std::function<void(const char* step)> OnStep;
 
+  long pointerReads = 0;  // of the pointer's place or buttons: on X11 each a round trip to the server
+
+  TPoint GlobalPointer() override {
+    ++pointerReads;
+    return Inner().GlobalPointer();
+  }
+  TShiftState GlobalButtons() override {
+    ++pointerReads;
+    return Inner().GlobalButtons();
+  }
   std::uint64_t Now() override {
     if (OnNow) OnNow();
     return Inner().Now();

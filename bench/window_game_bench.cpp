@@ -517,6 +517,7 @@ int main(int argc, char** argv) {
     Application->Run();
     robot.Join();
     const double rss = PeakRssMb();
+    const long pointerReads = backend->pointerReads;
     DoneApplication();
     std::filesystem::remove_all(folder);
     const double wall1 = MonoMs(), cpu1 = CpuMs();
@@ -549,6 +550,7 @@ int main(int argc, char** argv) {
     if (xserver)
       std::printf("  the X server meanwhile: CPU %.0f ms = %.5f of wall\n", robot.gameServerCpu,
                   robot.gameServerCpu / gWall);
+    std::printf("  pointer reads (place or buttons) %ld over the whole run\n", pointerReads);
     std::printf("RESULT game_wall_ms=%.1f game_cpu_ms=%.2f game_ratio=%.6f game_server_ms=%.0f\n", gWall,
                 gProgram, gRatio, robot.gameServerCpu);
 
