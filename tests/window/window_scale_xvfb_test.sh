@@ -89,6 +89,42 @@ if [ "$s" -eq 2 ]; then
   [ "$steep" -ge 20 ] || fail "the caption is blurred: only $steep steps between neighbours are steep"
 fi
 
+# The compositor draws the pointer into what the X server shows: over the title bar its image (32 x 32
+# window pixels at most) is as large as the window's scale makes it, not enlarged once more. The region
+# with the pointer on it, against without, tells its extent.
+step=pointer
+if [ "$DESKTOP" = wayland ]; then
+  region() {
+    local -a pts=()
+    local x y
+    for ((y = 6 * s; y < 56 * s; y++)); do
+      for ((x = 290 * s; x < 340 * s; x++)); do pts+=($((left + x)) $((top + y))); done
+    done
+    "$xpixel" "${pts[@]}"
+  }
+  xdotool mousemove $((SW - 1)) $((SH - 1)) && sleep 0.3 || die "cannot move the pointer"
+  mapfile -t bare < <(region)
+  xdotool mousemove $((left + 300 * s)) $((top + 18 * s)) && sleep 0.3 || die "cannot move the pointer"
+  mapfile -t shown < <(region)
+  [ ${#bare[@]} -eq $((2500 * s * s)) ] && [ ${#shown[@]} -eq ${#bare[@]} ] || die "cannot read the title bar"
+  x0=1000 x1=-1 y0=1000 y1=-1
+  for i in "${!bare[@]}"; do
+    [ "${bare[i]}" = "${shown[i]}" ] && continue
+    x=$((i % (50 * s))) y=$((i / (50 * s)))
+    ((x < x0)) && x0=$x
+    ((x > x1)) && x1=$x
+    ((y < y0)) && y0=$y
+    ((y > y1)) && y1=$y
+  done
+  if ((x1 < 0)); then
+    fail "no pointer shows over the title bar"
+  else
+    echo "the pointer covers $((x1 - x0 + 1)) x $((y1 - y0 + 1)) screen pixels"
+    ((x1 - x0 < 32 * s && y1 - y0 < 32 * s)) ||
+      fail "the pointer covers $((x1 - x0 + 1)) x $((y1 - y0 + 1)) screen pixels, more than its image at scale $s"
+  fi
+fi
+
 # A title-bar drag moves the window by as many screen pixels as the pointer went; an odd delta, since a
 # move taken in window pixels and scaled back would come out a pixel short.
 step=drag

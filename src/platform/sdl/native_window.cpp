@@ -5,7 +5,9 @@
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <unordered_map>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
@@ -201,12 +203,28 @@ struct NativeWindow::Wayland {
   static void Released(void* data, wl_buffer*) { static_cast<Buffer*>(data)->busy = false; }
   static constexpr wl_buffer_listener kBuffer{Released};
 
-  static void Global(void* data, wl_registry* r, std::uint32_t name, const char* iface, std::uint32_t) {
+  // The pointer's images by the key they were set with, and the one shown over the window (null: SDL's).
+  struct Cursor {
+    std::unique_ptr<Buffer> image;
+    int hotX = 0, hotY = 0, scale = 1;
+  };
+  wl_compositor* compositor = nullptr;
+  wl_surface* cursorSurface = nullptr;
+  std::uint32_t enterSerial = 0;
+  std::unordered_map<const void*, Cursor> cursors;
+  const Cursor* cursor = nullptr;
+  bool cursorHidden = false;
+
+  static void Global(void* data, wl_registry* r, std::uint32_t name, const char* iface,
+                     std::uint32_t version) {
     auto* self = static_cast<Wayland*>(data);
     if (!self->seat && std::strcmp(iface, wl_seat_interface.name) == 0)
       self->seat = static_cast<wl_seat*>(wl_registry_bind(r, name, &wl_seat_interface, 1));
     if (!self->shm && std::strcmp(iface, wl_shm_interface.name) == 0)
       self->shm = static_cast<wl_shm*>(wl_registry_bind(r, name, &wl_shm_interface, 1));
+    // A surface's buffer scale comes with version 3.
+    if (!self->compositor && version >= 3 && std::strcmp(iface, wl_compositor_interface.name) == 0)
+      self->compositor = static_cast<wl_compositor*>(wl_registry_bind(r, name, &wl_compositor_interface, 3));
   }
   static void GlobalRemove(void*, wl_registry*, std::uint32_t) {}
   static constexpr wl_registry_listener kRegistry{Global, GlobalRemove};
@@ -221,11 +239,15 @@ struct NativeWindow::Wayland {
   static void SeatName(void*, wl_seat*, const char*) {}
   static constexpr wl_seat_listener kSeat{Capabilities, SeatName};
 
-  static void Enter(void* data, wl_pointer*, std::uint32_t, wl_surface* s, wl_fixed_t x, wl_fixed_t y) {
+  static void Enter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* s, wl_fixed_t x,
+                    wl_fixed_t y) {
     auto* self = static_cast<Wayland*>(data);
     self->onSurface = s == self->surface;
     self->x = wl_fixed_to_double(x);
     self->y = wl_fixed_to_double(y);
+    self->enterSerial = serial;
+    // After SDL's own answer to the same entry, which it has read first: ours is the one that stays.
+    self->ShowCursor();
   }
   static void Leave(void* data, wl_pointer*, std::uint32_t, wl_surface*) {
     static_cast<Wayland*>(data)->onSurface = false;
@@ -263,35 +285,52 @@ struct NativeWindow::Wayland {
     wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(registry), queue);
     wl_registry_add_listener(registry, &kRegistry, this);
     if (wl_display_roundtrip_queue(display, queue) < 0 || !seat) return false;
+    if (compositor) cursorSurface = wl_compositor_create_surface(compositor);
     wl_seat_add_listener(seat, &kSeat, this);
     return wl_display_roundtrip_queue(display, queue) >= 0;
   }
 
-  bool NewBuffer() {
+  std::unique_ptr<Buffer> MakeBuffer(int width, int height, std::uint32_t format) {
     auto b = std::make_unique<Buffer>();
-    const int stride = bufferWidth * 4;
-    b->bytes = std::size_t(stride) * std::size_t(bufferHeight);
+    const int stride = width * 4;
+    b->bytes = std::size_t(stride) * std::size_t(height);
     const int fd = memfd_create("kolu-frame", MFD_CLOEXEC);
-    if (fd < 0) return false;
-    if (ftruncate(fd, off_t(b->bytes)) != 0) {
-      close(fd);
-      return false;
-    }
-    void* p = mmap(nullptr, b->bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (fd < 0) return nullptr;
+    void* p = ftruncate(fd, off_t(b->bytes)) == 0
+                  ? mmap(nullptr, b->bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+                  : MAP_FAILED;
     if (p == MAP_FAILED) {
       close(fd);
-      return false;
+      return nullptr;
     }
     b->pixels = static_cast<std::uint32_t*>(p);
     wl_shm_pool* pool = wl_shm_create_pool(shm, fd, int(b->bytes));
     close(fd);  // the compositor has its own
-    b->buffer = wl_shm_pool_create_buffer(pool, 0, bufferWidth, bufferHeight, stride, WL_SHM_FORMAT_XRGB8888);
+    b->buffer = wl_shm_pool_create_buffer(pool, 0, width, height, stride, format);
     wl_shm_pool_destroy(pool);
-    if (!b->buffer) return false;
+    if (!b->buffer) return nullptr;
     wl_buffer_add_listener(b->buffer, &kBuffer, b.get());
+    return b;
+  }
+
+  bool NewBuffer() {
+    auto b = MakeBuffer(bufferWidth, bufferHeight, WL_SHM_FORMAT_XRGB8888);
+    if (!b) return false;
     b->stale.push_back({0, 0, bufferWidth, bufferHeight});
     buffers.push_back(std::move(b));
     return true;
+  }
+
+  // The pointer's own image on a surface of ours: SDL gives its images a scale of 1 only.
+  void ShowCursor() {
+    if (!pointer || !onSurface || !cursor || cursorHidden || !cursorSurface) return;
+    wl_pointer_set_cursor(pointer, enterSerial, cursorSurface, cursor->hotX / cursor->scale,
+                          cursor->hotY / cursor->scale);
+    wl_surface_set_buffer_scale(cursorSurface, cursor->scale);
+    wl_surface_attach(cursorSurface, cursor->image->buffer, 0, 0);
+    wl_surface_damage(cursorSurface, 0, 0, INT32_MAX, INT32_MAX);
+    wl_surface_commit(cursorSurface);
+    wl_display_flush(display);
   }
 
   // One the compositor does not hold: a second one while the first is held, else the next released,
@@ -371,6 +410,9 @@ struct NativeWindow::Wayland {
 
   ~Wayland() {
     buffers.clear();
+    cursors.clear();
+    if (cursorSurface) wl_surface_destroy(cursorSurface);
+    if (compositor) wl_compositor_destroy(compositor);
     if (shm) wl_shm_destroy(shm);
     if (pointer) wl_pointer_destroy(pointer);
     if (seat) wl_seat_destroy(seat);
@@ -544,6 +586,46 @@ void NativeWindow::Present(const std::uint32_t* pixels, int width, int height,
   if (CanPresent() && !Lost()) wl_->Present(pixels, width, height, rects, scale);
 #else
   (void)pixels, (void)width, (void)height, (void)rects, (void)scale;
+#endif
+}
+
+bool NativeWindow::SetPointerImage(const void* key, const std::vector<std::uint32_t>& pixels, int width,
+                                   int height, int hotX, int hotY, int scale) {
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  if (!CanPresent() || !wl_->cursorSurface) return false;
+  if (!key) {
+    wl_->cursor = nullptr;
+    return true;
+  }
+  auto it = wl_->cursors.find(key);
+  if (it == wl_->cursors.end()) {
+    if (width <= 0 || height <= 0 || pixels.size() < std::size_t(width) * std::size_t(height)) return false;
+    Wayland::Cursor c;
+    c.image = wl_->MakeBuffer(width, height, WL_SHM_FORMAT_ARGB8888);
+    if (!c.image) return false;
+    std::memcpy(c.image->pixels, pixels.data(), c.image->bytes);
+    // The buffer must divide by its scale; else the image shows larger.
+    c.scale = width % scale == 0 && height % scale == 0 ? scale : 1;
+    c.hotX = hotX;
+    c.hotY = hotY;
+    it = wl_->cursors.emplace(key, std::move(c)).first;
+  }
+  wl_->cursor = &it->second;
+  wl_->ShowCursor();
+  return true;
+#else
+  (void)key, (void)pixels, (void)width, (void)height, (void)hotX, (void)hotY, (void)scale;
+  return false;
+#endif
+}
+
+void NativeWindow::SetPointerHidden(bool hidden) {
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  if (!wl_) return;
+  wl_->cursorHidden = hidden;
+  wl_->ShowCursor();
+#else
+  (void)hidden;
 #endif
 }
 

@@ -121,6 +121,7 @@ class SdlBackend final : public Backend {
   std::unordered_map<const CursorImage*, SDL_Cursor*> cursors_;
   SDL_Cursor* arrow_ = nullptr;
   SDL_Cursor* current_ = nullptr;
+  const CursorImage* ownShape_ = nullptr;  // shown through NativeWindow
 
   std::vector<SDL_Rect> dirty_;
 };
@@ -267,6 +268,7 @@ void SdlBackend::StopVideo() {
   cursors_.clear();
   if (arrow_) SDL_FreeCursor(arrow_);
   arrow_ = current_ = nullptr;
+  ownShape_ = nullptr;
   native_.reset();
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
@@ -460,6 +462,7 @@ void SdlBackend::CreateWindow(int width, int height) {
   ApplyIcon();
   // Unset, X shows the root window's pointer, which is not always an arrow.
   current_ = nullptr;
+  ownShape_ = nullptr;
   SetPointerShape(nullptr);
 }
 
@@ -629,11 +632,28 @@ void SdlBackend::WarpPointer(int x, int y) {
 }
 
 void SdlBackend::ShowPointer(bool visible) {
-  if (StartVideo()) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+  if (!StartVideo()) return;
+  SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+  if (native_) native_->SetPointerHidden(!visible);  // shown again, ours goes over the one SDL showed
 }
 
 void SdlBackend::SetPointerShape(const CursorImage* shape) {
   if (!StartVideo()) return;
+  // On Wayland above 1x our own surface shows the image at the buffer scale; SDL's would be enlarged.
+  if (ownFrames_ && surfaceScale_ > 1) {
+    if (shape && shape == ownShape_) return;
+    if (shape && native_->SetPointerImage(shape, Premultiplied(shape->pixels), shape->width, shape->height,
+                                          shape->hotX, shape->hotY, surfaceScale_)) {
+      ownShape_ = shape;
+      current_ = nullptr;
+      return;
+    }
+    if (ownShape_) {  // SDL's image again, set anew
+      native_->SetPointerImage(nullptr, {}, 0, 0, 0, 0, 1);
+      ownShape_ = nullptr;
+      current_ = nullptr;
+    }
+  }
   SDL_Cursor* c = nullptr;
   if (!shape) {
     if (!arrow_) arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
