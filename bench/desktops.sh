@@ -20,12 +20,17 @@ for d in bare wayland; do
   # In the temp folder: the test leaves its pictures where it runs.
   (cd "$out" && KOLU_DESKTOP=$d bash "$game_test" "$build/src/kolu" "$build/tests/xpixel" >"$out/$d.txt" 2>&1) &
 done
+# Beside them Wayland at 2x: an output at scale 2 on a screen that holds the window twice as large.
+(cd "$out" && KOLU_DESKTOP=wayland OUTPUT_SCALE=2 WINDOW_SCALE=2 SW=1920 SH=1600 \
+  bash "$game_test" "$build/src/kolu" "$build/tests/xpixel" >"$out/wayland-2x.txt" 2>&1) &
 wait
 failed=0
 for d in bare wayland; do
   grep -h '^CPU over the game' "$out/$d.txt" ||
     { echo "desktops: the game on $d failed:" >&2; cat "$out/$d.txt" >&2; failed=1; }
 done
+grep -h '^CPU over the game' "$out/wayland-2x.txt" | sed 's/^/wayland at 2x: /' | grep . ||
+  { echo "desktops: the game on wayland at 2x failed:" >&2; cat "$out/wayland-2x.txt" >&2; failed=1; }
 rm -rf "$out"
 
 echo "==== start to first frame, X11 and Wayland on one X server with the compositor on it"
@@ -40,4 +45,13 @@ for driver in x11 wayland; do
   # 1 is a missed goal, which the line above tells; more is a run that did not measure.
   [ "${PIPESTATUS[0]}" -le 1 ] || failed=1
 done
+echo "-- wayland at 2x (its own X server, 1920 x 1600, with the compositor's output at scale 2)"
+SW=1920 SH=1600 OUTPUT_SCALE=2 WINDOW_SCALE=2 bash -c '
+  xpixel=$1
+  source "$2/../tests/window/xvfb_common.sh"
+  start_xvfb
+  SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=$wayland_display "$3/bench/first_frame_bench" "$4" |
+    grep -E "^  (minimal|the game|game /|goal)"
+  exit "${PIPESTATUS[0]}"' desktops "$xpixel" "$here" "$build" "$runs"
+[ $? -le 1 ] || failed=1
 exit "$failed"

@@ -139,8 +139,9 @@ await_turn() {
 # read where the pointer is before it moves on.
 drag() {
   local k=$1 row=$2
-  local sx=$((left + 17 + 67 * k + GRIP_X)) sy=$((top + 50 + GRIP_Y))
-  local ex=$((left + 25 + GRIP_X)) ey=$((top + ROW_TOPS[row] + GRIP_Y))
+  local ws=${WINDOW_SCALE:-1}
+  local sx=$((left + (17 + 67 * k + GRIP_X) * ws)) sy=$((top + (50 + GRIP_Y) * ws))
+  local ex=$((left + (25 + GRIP_X) * ws)) ey=$((top + (ROW_TOPS[row] + GRIP_Y) * ws))
   xdotool mousemove "$sx" "$sy" mousedown 1 && sleep 0.15 &&
     xdotool mousemove $((sx + (ex - sx) / 3)) $((sy + (ey - sy) / 3)) && sleep 0.1 &&
     xdotool mousemove $((sx + 2 * (ex - sx) / 3)) $((sy + 2 * (ey - sy) / 3)) && sleep 0.1 &&
@@ -223,7 +224,7 @@ picture result
 # ---- 3: OK on the panel, then "Neu"
 
 step=neu
-xdotool mousemove $((left + 62 + 153)) $((top + 195 + 198)) click 1 || die "cannot click"  # OK's middle
+xdotool mousemove $((left + (62 + 153) * ${WINDOW_SCALE:-1})) $((top + (195 + 198) * ${WINDOW_SCALE:-1})) click 1 || die "cannot click"  # OK's middle
 neu_shown() {
   why="the result panel is still there"
   panel_shown && return 1

@@ -30,25 +30,16 @@ if [ "$DESKTOP" != wayland ]; then
     fail "client size is ${width}x$height, not $((432 * s))x$((700 * s)) at scale $s"
 fi
 
-# Every point is window pixels times the scale.
-look() {
-  local -a pts=()
-  while [ $# -ge 2 ]; do
-    pts+=($(($1 * s)) $(($2 * s)))
-    shift 2
-  done
-  look_at "${pts[@]}"
-}
-
 step=name-entry
 # The title bar drags once the close picture shows.
-name_entry() { look 216 525 409 12 && is_white "${seen[0]}" && is_red "${seen[1]}"; }
+name_entry() { look_at 216 525 409 12 && is_white "${seen[0]}" && is_red "${seen[1]}"; }
 wait_for 15000 name_entry || die "no name entry and close picture within 15 s"
 if [ "$DESKTOP" != wayland ]; then
   [ "$left $top" = "$(((SW - 432 * s) / 2)) $(((SH - 700 * s) / 2))" ] || fail "the window is at ($left, $top), not centred"
 fi
 # The title bar's last row and the table's first, in device pixels.
-look_at 300 $((36 * s - 1)) 300 $((36 * s)) || die "cannot read the screen"
+mapfile -t seen < <("$xpixel" $((left + 300)) $((top + 36 * s - 1)) $((left + 300)) $((top + 36 * s)))
+[ ${#seen[@]} -eq 2 ] || die "cannot read the screen"
 [ "${seen[0]}" = "$TITLE" ] || fail "($((36 * s - 1))) is RGB(${seen[0]}), not the title bar's"
 [ "${seen[1]}" != "$TITLE" ] || fail "the title bar reaches below $((36 * s)) device pixels"
 
@@ -143,10 +134,10 @@ sleep 0.2
 step=click
 timeout 5 xdotool windowfocus --sync "$wid" || die "cannot give the window the input focus"
 xdotool type SPIELER && xdotool key Return || die "cannot type"
-between() { look 143 264 && ! is_on "${seen[0]}"; }
+between() { look_at 143 264 && ! is_on "${seen[0]}"; }
 wait_for 10000 between || die "no table between games with 104 Karten off within 10 s after the name"
 xdotool mousemove $((left + 175 * s)) $((top + 263 * s)) click 1 || die "cannot click"
-switched() { look 143 264 && is_on "${seen[0]}"; }
+switched() { look_at 143 264 && is_on "${seen[0]}"; }
 wait_for 5000 switched || fail "a click on \" 104 Karten\" did not switch its option on within 5 s"
 
 step=escape

@@ -200,12 +200,13 @@ where() {
   info=$(xwininfo -id "$wid") || return 1
   left=$(field 'Absolute upper-left X') top=$(field 'Absolute upper-left Y')
 }
-# Fills seen[] with the "R G B" of window-relative points X Y X Y ...
+# Fills seen[] with the "R G B" of window-relative points X Y X Y ..., in window pixels (WINDOW_SCALE
+# screen pixels each).
 seen=()
 look_at() {
   local -a pts=()
   while [ $# -ge 2 ]; do
-    pts+=($((left + $1)) $((top + $2)))
+    pts+=($((left + $1 * ${WINDOW_SCALE:-1})) $((top + $2 * ${WINDOW_SCALE:-1})))
     shift 2
   done
   mapfile -t seen < <("$xpixel" "${pts[@]}")
