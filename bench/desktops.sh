@@ -46,7 +46,7 @@ for driver in x11 wayland; do
   [ "${PIPESTATUS[0]}" -le 1 ] || failed=1
 done
 echo "-- wayland at 2x (its own X server, 1920 x 1600, with the compositor's output at scale 2)"
-SW=1920 SH=1600 OUTPUT_SCALE=2 WINDOW_SCALE=2 bash -c '
+env SW=1920 SH=1600 OUTPUT_SCALE=2 WINDOW_SCALE=2 bash -c '
   xpixel=$1
   source "$2/../tests/window/xvfb_common.sh"
   start_xvfb
