@@ -1,6 +1,7 @@
 // From a process's start to its first presented frame: the game against the least SDL program that
 // shows a window of the same size, each started afresh RUNS times (default 10), medians and their ratio;
-// at scale 1 and, with --scale2, also at scale 2 (KOLU_SCALE=2), the starts of both taken in turns.
+// at the scale the game chooses on this display and, with --scale2, at scale 1 and 2 instead
+// (KOLU_SCALE), the starts of both taken in turns.
 // Needs an X display, for scale 2 one that holds 864 x 1400:
 //   xvfb-run -a -s "-screen 0 1920x1600x24" build/bench/first_frame_bench [--scale2] [RUNS]
 #include <sys/resource.h>
@@ -32,7 +33,7 @@ struct Start {
 };
 
 // Forks, and the child execs `program` with the pipe's write end named in $KOLU_BENCH_FRAME_FD and
-// KOLU_SCALE set to `scale`.
+// KOLU_SCALE set to `scale` (left as it is for 0).
 Start Run(const std::string& program, int scale) {
   Start s;
   int fds[2];
@@ -42,7 +43,7 @@ Start Run(const std::string& program, int scale) {
   if (pid == 0) {
     close(fds[0]);
     setenv("KOLU_BENCH_FRAME_FD", std::to_string(fds[1]).c_str(), 1);
-    setenv("KOLU_SCALE", std::to_string(scale).c_str(), 1);
+    if (scale > 0) setenv("KOLU_SCALE", std::to_string(scale).c_str(), 1);
     execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -77,6 +78,7 @@ Start Run(const std::string& program, int scale) {
 // The figures of one scale: each start's steps, first frames and peak RSS.
 struct Series {
   int scale = 1;
+  bool forced = false;  // by KOLU_SCALE; else the game's own choice
   std::map<std::string, std::vector<double>> gameSteps;
   std::vector<std::string> order;
   std::vector<double> gameFirst, minFirst, minMain, gameRss, minRss;
@@ -146,22 +148,37 @@ int main(int argc, char** argv) {
   }
   Run(minimal, 1);  // the first start after the server's also pays for its first client; not counted
   std::vector<Series> series(scale2 ? 2 : 1);
-  for (std::size_t k = 0; k < series.size(); ++k) series[k].scale = int(k) + 1;
+  for (std::size_t k = 0; k < series.size(); ++k) {
+    series[k].scale = int(k) + 1;
+    series[k].forced = scale2;
+  }
+  // Unforced, the minimal window takes the size the game chooses on this display; not counted either.
+  if (!scale2 && (series[0].scale = Run(game, 0).scale) == 0) {
+    std::fprintf(stderr, "first_frame_bench: first_frame_game did not tell its scale\n");
+    return 1;
+  }
   for (int i = 0; i < runs; ++i)
     for (Series& x : series) {
-      const Start m = Run(minimal, x.scale), g = Run(game, x.scale);
+      const Start m = Run(minimal, x.scale), g = Run(game, x.forced ? x.scale : 0);
       if (!x.Add(m, g)) return 1;
     }
   bench::PrintMachine();
   for (const Series& x : series) x.Print(runs);
   const double g1 = Median(series[0].gameFirst), m1 = Median(series[0].minFirst);
-  std::printf("\ngoal: the game's first frame at scale 1 <= 100 ms: %s\n", g1 <= 100 ? "PASS" : "FAIL");
+  // The 100 ms are the goal at scale 1; above it the goal is against scale 1.
+  const bool at1 = series[0].scale == 1;
+  if (at1)
+    std::printf("\n  goal: the game's first frame <= 100 ms: %s\n", g1 <= 100 ? "PASS" : "FAIL");
+  else
+    std::printf("\n  goal: at scale %d, 1.5 x the first frame at scale 1: measure with --scale2\n",
+                series[0].scale);
   std::printf("RESULT first_frame_ms=%.2f minimal_ms=%.2f ratio=%.3f\n", g1, m1, m1 > 0 ? g1 / m1 : 0.0);
-  bool ok = g1 <= 100;
+  bool ok = !at1 || g1 <= 100;
   if (scale2) {
     const double g2 = Median(series[1].gameFirst), m2 = Median(series[1].minFirst);
     std::printf(
-        "scale 2 against scale 1: the game %.1f / %.1f ms = %.2f (goal <= 1.5: %s); the minimal window "
+        "  goal: scale 2 against scale 1: the game %.1f / %.1f ms = %.2f (goal <= 1.5: %s); the minimal "
+        "window "
         "%.1f / %.1f ms = %.2f\n",
         g2, g1, g2 / g1, g2 <= 1.5 * g1 ? "PASS" : "FAIL", m2, m1, m2 / m1);
     std::printf("RESULT scale2_first_frame_ms=%.2f scale2_minimal_ms=%.2f scale2_over_scale1=%.3f\n", g2, m2,
