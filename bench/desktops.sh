@@ -45,13 +45,13 @@ for driver in x11 wayland; do
   # 1 is a missed goal, which the line above tells; more is a run that did not measure.
   [ "${PIPESTATUS[0]}" -le 1 ] || failed=1
 done
-echo "-- wayland at 2x (its own X server, 1920 x 1600, with the compositor's output at scale 2)"
+echo "-- wayland on an output at scale 2 (its own X server, 1920 x 1600), the game at scale 1 and 2 in turns"
 env SW=1920 SH=1600 OUTPUT_SCALE=2 WINDOW_SCALE=2 bash -c '
   xpixel=$1
   source "$2/../tests/window/xvfb_common.sh"
   start_xvfb
-  SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=$wayland_display "$3/bench/first_frame_bench" "$4" |
-    grep -E "^  (minimal|the game|game /|goal)"
+  SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=$wayland_display "$3/bench/first_frame_bench" --scale2 "$4" |
+    grep -E "^scale |^  (minimal|the game|game /|goal)"
   exit "${PIPESTATUS[0]}"' desktops "$xpixel" "$here" "$build" "$runs"
 [ $? -le 1 ] || failed=1
 exit "$failed"
