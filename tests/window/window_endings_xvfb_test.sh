@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Every way the real window's program ends writes the settings: SIGTERM, SIGINT and SIGHUP as a close
-# (exit code 0), and a lost display before the process ends as it always did there (exit code 1). A
-# settings file of 100 GB is none: the window shows as always, and the file stays as it was.
-#   window_endings_xvfb_test.sh KOLU
+# (exit code 0), and a lost display before the process ends as it always did there (exit code 1): the X
+# server's end, or under Wayland the compositor's. A settings file of 100 GB is none: the window shows as
+# always, and the file stays as it was.   [KOLU_DESKTOP=...] window_endings_xvfb_test.sh KOLU [XPIXEL]
+# (XPIXEL: under the compositor the window is found by its pixels)
 set -uo pipefail
 
-kolu=${1:?usage: $0 KOLU}
+kolu=${1:?usage: $0 KOLU [XPIXEL]}
+xpixel=${2:-}
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_common.sh"
 defaults=("[setup]" "ral=0" "r50=0" "ri1=1" "ri2=0")
 
 require_tools Xvfb xdotool xprop
 
-# Ends kolu by CAUSE (a signal's name, or "lost" for the X server's end), then wants exit code RC and
+# Ends kolu by CAUSE (a signal's name, or "lost" for the display's end), then wants exit code RC and
 # the settings file.   ending CAUSE RC
 ending() {
   step=$1
@@ -21,7 +23,9 @@ ending() {
   sleep 1  # inside the fade-in's waits
   local start
   start=$(now_ms)
-  if [ "$1" = lost ]; then
+  if [ "$1" = lost ] && [ "$DESKTOP" = wayland ]; then
+    kill "${desktop_pids[0]}"  # the compositor
+  elif [ "$1" = lost ]; then
     screen_up=""
     kill "$xvfb_pid" && wait "$xvfb_pid"
     xvfb_pid=""
@@ -37,6 +41,15 @@ ending() {
   expect_settings "${defaults[@]}" || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" && wait "$xvfb_pid"
   xvfb_pid=""
+  desktops_gone
+}
+# A compositor ends with its X server; the next one starts once it has.
+desktops_gone() {
+  local p deadline=$(($(now_ms) + 5000))
+  for p in "${desktop_pids[@]}"; do
+    while alive "$p" && [ "$(now_ms)" -lt "$deadline" ]; do sleep 0.05; done
+  done
+  desktop_pids=()
 }
 
 step=huge
@@ -54,10 +67,15 @@ expect_exit Esc "$start"
 [ "$(stat -c '%i %s %Y' "$ini")" = "$before" ] || fail "the file of 100 GB was changed: $(stat -c '%i %s %Y' "$ini")"
 kill "$xvfb_pid" && wait "$xvfb_pid"
 xvfb_pid=""
+desktops_gone
 
 ending TERM 0
 ending INT 0
 ending HUP 0
 ending lost 1
-grep -q 'X connection to .* broken\|XIO' "$tmp/kolu.log" || fail "Xlib's word on the lost display is missing"
+if [ "$DESKTOP" = wayland ]; then
+  grep -q 'lost the connection to the Wayland compositor' "$tmp/kolu.log" || fail "no word on the lost compositor"
+else
+  grep -q 'X connection to .* broken\|XIO' "$tmp/kolu.log" || fail "Xlib's word on the lost display is missing"
+fi
 finish

@@ -123,9 +123,11 @@ start_openbox() {
 # the X server's screen, so that screen and compositor coordinates are the same.
 start_mutter() {
   require_tools mutter dbus-run-session pgrep
-  export XDG_RUNTIME_DIR="$tmp/run"
+  # Fresh for each start: a test may start a second compositor after the first one's end.
+  desktop_starts=$((${desktop_starts:-0} + 1))
+  export XDG_RUNTIME_DIR="$tmp/run$desktop_starts"
   mkdir -m 700 "$XDG_RUNTIME_DIR" || die "cannot make $XDG_RUNTIME_DIR"
-  wayland_display="kolu-$$"
+  wayland_display="kolu-$$-$desktop_starts"
   MUTTER_DEBUG_DUMMY_MODE_SPECS="${SW}x${SH}" MUTTER_DEBUG_DUMMY_MONITOR_SCALES="${OUTPUT_SCALE:-1}" dbus-run-session -- \
     mutter --wayland --nested --no-x11 --wayland-display="$wayland_display" >"$tmp/mutter.log" 2>&1 &
   desktop_pids+=($!)
@@ -142,7 +144,7 @@ start_mutter() {
 start_kolu() {
   cp "$1" "$tmp/kolu" || die "cannot copy $1"
   if [ "$DESKTOP" = wayland ]; then
-    env -u DISPLAY WAYLAND_DISPLAY="$wayland_display" --default-signal=INT "$tmp/kolu" >"$tmp/kolu.log" 2>&1 &
+    env --default-signal=INT -u DISPLAY WAYLAND_DISPLAY="$wayland_display" "$tmp/kolu" >"$tmp/kolu.log" 2>&1 &
     kolu_pid=$!
     # The input focus of the X server goes to the compositor's window, which hands it on.
     wid=$compositor
