@@ -103,11 +103,12 @@ start_xvfb() {
   esac
 }
 
-# Within 10 s CHECK succeeds, or the test ends with WHAT.   await 'CHECK' WHAT
+# Within 10 s CHECK succeeds, or the test ends with WHAT and the LOG as it is by then.
+#   await 'CHECK' WHAT [LOG]
 await() {
   local deadline=$(($(now_ms) + 10000))
   until eval "$1"; do
-    [ "$(now_ms)" -lt "$deadline" ] || die "$2 within 10 s"
+    [ "$(now_ms)" -lt "$deadline" ] || die "$2 within 10 s${3:+ (log: $(tr '\n' ' ' <"$3"))}"
     sleep 0.05
   done
 }
@@ -116,7 +117,7 @@ start_openbox() {
   require_tools openbox
   openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
   desktop_pids+=($!)
-  await 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' "openbox did not start"
+  await 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' "openbox did not start" "$tmp/openbox.log"
 }
 
 # Its own session bus (mutter will not start without one) and runtime folder; the output as large as
@@ -132,7 +133,7 @@ start_mutter() {
     mutter --wayland --nested --no-x11 --wayland-display="$wayland_display" >"$tmp/mutter.log" 2>&1 &
   desktop_pids+=($!)
   await '[ -S "$XDG_RUNTIME_DIR/$wayland_display" ] && xwininfo -root -tree | grep -q "\"mutter\""' \
-    "mutter did not start (log: $(tr '\n' ' ' <"$tmp/mutter.log"))"
+    "mutter did not start" "$tmp/mutter.log"
   # The bus session ends with mutter; mutter with the X server at the latest.
   desktop_pids=("$(pgrep -P "${desktop_pids[0]}" -x mutter)" "${desktop_pids[@]}")
   compositor=$(xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) "mutter".*/\1/p' | head -n1)
