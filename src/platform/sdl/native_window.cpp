@@ -589,8 +589,8 @@ void NativeWindow::Present(const std::uint32_t* pixels, int width, int height,
 #endif
 }
 
-bool NativeWindow::SetPointerImage(const void* key, const std::vector<std::uint32_t>& pixels, int width,
-                                   int height, int hotX, int hotY, int scale) {
+bool NativeWindow::SetPointerImage(const void* key, const std::function<std::vector<std::uint32_t>()>& pixels,
+                                   int width, int height, int hotX, int hotY, int scale) {
 #if defined(SDL_VIDEO_DRIVER_WAYLAND)
   if (!CanPresent() || !wl_->cursorSurface) return false;
   if (!key) {
@@ -599,11 +599,13 @@ bool NativeWindow::SetPointerImage(const void* key, const std::vector<std::uint3
   }
   auto it = wl_->cursors.find(key);
   if (it == wl_->cursors.end()) {
-    if (width <= 0 || height <= 0 || pixels.size() < std::size_t(width) * std::size_t(height)) return false;
+    if (width <= 0 || height <= 0) return false;
+    const std::vector<std::uint32_t> px = pixels();
+    if (px.size() < std::size_t(width) * std::size_t(height)) return false;
     Wayland::Cursor c;
     c.image = wl_->MakeBuffer(width, height, WL_SHM_FORMAT_ARGB8888);
     if (!c.image) return false;
-    std::memcpy(c.image->pixels, pixels.data(), c.image->bytes);
+    std::memcpy(c.image->pixels, px.data(), c.image->bytes);
     // The buffer must divide by its scale; else the image shows larger.
     c.scale = width % scale == 0 && height % scale == 0 ? scale : 1;
     c.hotX = hotX;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,10 +61,10 @@ class NativeWindow {
                int scale);
   // Wayland: the pointer's image over the window (premultiplied 0xAARRGGBB, width x height device pixels)
   // at the buffer scale, shown now and whenever the pointer comes back: SDL's images there have a scale
-  // of 1 only. key names the image, whose pixels are read the first time; null hands the pointer back to
-  // SDL. False when this cannot be done here.
-  bool SetPointerImage(const void* key, const std::vector<std::uint32_t>& pixels, int width, int height,
-                       int hotX, int hotY, int scale);
+  // of 1 only. key names the image, whose pixels are asked for the first time only; null hands the
+  // pointer back to SDL. False when this cannot be done here.
+  bool SetPointerImage(const void* key, const std::function<std::vector<std::uint32_t>()>& pixels, int width,
+                       int height, int hotX, int hotY, int scale);
   // Wayland: while hidden, SDL's hidden pointer stays.
   void SetPointerHidden(bool hidden);
   // Wayland: the connection to the compositor broke.

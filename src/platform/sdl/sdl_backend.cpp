@@ -642,8 +642,9 @@ void SdlBackend::SetPointerShape(const CursorImage* shape) {
   // On Wayland above 1x our own surface shows the image at the buffer scale; SDL's would be enlarged.
   if (ownFrames_ && surfaceScale_ > 1) {
     if (shape && shape == ownShape_) return;
-    if (shape && native_->SetPointerImage(shape, Premultiplied(shape->pixels), shape->width, shape->height,
-                                          shape->hotX, shape->hotY, surfaceScale_)) {
+    if (shape && native_->SetPointerImage(
+                     shape, [shape] { return Premultiplied(shape->pixels); }, shape->width, shape->height,
+                     shape->hotX, shape->hotY, surfaceScale_)) {
       ownShape_ = shape;
       current_ = nullptr;
       return;
