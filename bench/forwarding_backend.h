@@ -2,8 +2,11 @@
 // only what they watch or change.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/backend.h"
 

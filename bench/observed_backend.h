@@ -3,9 +3,11 @@
 // counts the pointer reads.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "clocks.h"
 #include "forwarding_backend.h"

@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>

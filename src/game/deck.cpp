@@ -1,5 +1,9 @@
 // The deck: building and shuffling it, and the random draws of the game.
+#include <cstdint>
+#include <random>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "unit1.h"
 

@@ -2,6 +2,7 @@
 #include "game/numbers.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "unit1.h"
 

@@ -1,6 +1,8 @@
 // Every wait of the game, and the pointer refresh. A wait handles what is pending, then blocks in the
 // layer until the next event, timer or deadline; it gives up when the program is closing and says so.
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "unit1.h"
 

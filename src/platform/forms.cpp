@@ -4,6 +4,7 @@
 #include "forms.h"
 
 #include <algorithm>
+#include <string>
 
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;

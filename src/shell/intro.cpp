@@ -1,5 +1,6 @@
 // The intro (the logo sliding up) and the name entry that turns the window into the table between games.
 // Sections: intro, name field, accepting the name.
+#include <random>
 #include <string>
 
 #include "resources/load.h"

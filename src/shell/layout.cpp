@@ -1,4 +1,5 @@
 // The window's controls with their design values, created in stacking order (later lies above).
+#include <cstdint>
 #include <string>
 
 #include "resources/load.h"

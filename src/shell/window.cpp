@@ -1,8 +1,12 @@
 // The main window: creation, showing with the fade-in, the title bar, the keys, the version line and
 // shut-down. Sections: creation, showing, title bar, keys, version, shut-down.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/version.h"
 #include "resources/load.h"

@@ -1,6 +1,7 @@
 // What a move earned, shown on the table: the value flight, the faces, the bonus award, the drop of
 // the refilled card and the two hint lines. Sections: flight, faces, bonus, drop, hint lines, binding.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 

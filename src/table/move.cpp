@@ -1,6 +1,8 @@
 // The player's move: picking up an open card, dragging it, dropping it on its row or sliding it back.
 // Sections: press, drag, release, laying the card, slide.
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "game/cards.h"

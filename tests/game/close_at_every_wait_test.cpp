@@ -2,6 +2,7 @@
 // every nested wait, FormDestroy runs, the settings file is complete, and nothing leaks.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 

@@ -1,8 +1,11 @@
 // Whole games played by a robot through the real window, with every combination of the options.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <random>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 

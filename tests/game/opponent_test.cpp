@@ -1,5 +1,6 @@
 // The computer's move: which open card it chooses, and how the move is played out on the table.
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "game/cards.h"

@@ -1,9 +1,12 @@
 // Esc at the waits of a game ends the program at once, and the settings are still written.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 
 #include "support/form1_fixture.h"
 #include "support/player_robot.h"

@@ -1,5 +1,7 @@
 // The deal, the beginner lottery, the computer's opening move and stopping a game.
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "support/form1_fixture.h"

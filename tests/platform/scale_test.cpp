@@ -3,8 +3,10 @@
 // input in device pixels reaches the controls in window pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iomanip>
 #include <memory>
 #include <string>
 #include <vector>

@@ -8,10 +8,13 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -84,7 +87,9 @@ std::vector<Expected> OfKind(Kind kind) {
   return out;
 }
 
-const Picture& Get(const std::string& name) {
+// By view: a string made for the call would be a temporary the returned reference seems to hang on
+// (GCC 14's -Wdangling-reference), though it refers to the catalogue's picture.
+const Picture& Get(std::string_view name) {
   const Picture* p = FindPicture(name);
   if (!p) ADD_FAILURE() << name << " missing";
   static const Picture empty;

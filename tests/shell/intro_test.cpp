@@ -1,4 +1,6 @@
 // The intro, the name entry and the table between games that an accepted name opens.
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 

@@ -1,6 +1,8 @@
 // The options: the settings file read at creation and written at the end, the caption clicks, the lock.
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 

@@ -1,4 +1,6 @@
 // The main window: placements, showing and fade-in, title bar, keys, version line, cursors, stacking.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 

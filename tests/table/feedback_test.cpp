@@ -1,4 +1,6 @@
 // What a move earned: the value flight, the faces, the bonus award, the refill drop, the hint lines.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>

@@ -1,4 +1,7 @@
 // The player's move: the drag's clamps, where a drop counts, the slide back, and the pointer.
+#include <algorithm>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/cards.h"

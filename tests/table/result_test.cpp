@@ -1,4 +1,5 @@
 // The result panel: the verdict of each outcome, the half second before it shows, OK, and dragging it.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>

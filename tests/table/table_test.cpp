@@ -1,4 +1,9 @@
 // The table picture: tile fill, frame, aces, and the reset after a game.
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
 #include "resources/pictures.h"
 #include "support/form1_fixture.h"
 

@@ -274,8 +274,17 @@ struct NativeWindow::Wayland {
     }
   }
   static void Axis(void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {}
-  // Bound at version 1: none of the later events comes.
-  static constexpr wl_pointer_listener kPointer{Enter, Leave, Motion, Button, Axis, {}, {}, {}, {}, {}};
+  // Bound at version 1: none of the later events comes. Filled by name, the rest left empty, as each
+  // version of the Wayland headers adds events at the end.
+  static constexpr wl_pointer_listener kPointer = [] {
+    wl_pointer_listener l{};
+    l.enter = Enter;
+    l.leave = Leave;
+    l.motion = Motion;
+    l.button = Button;
+    l.axis = Axis;
+    return l;
+  }();
 
   bool Start() {
     queue = wl_display_create_queue(display);
