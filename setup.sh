@@ -8,10 +8,10 @@ cd "$(dirname "$0")"
 mode=${1:-play}
 case "$mode" in play | test) ;; *) echo "usage: $0 play|test" >&2; exit 2 ;; esac
 
-packages=(build-essential cmake pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev fonts-liberation2
-  libcairo2-dev googletest libgtest-dev)
-[ "$mode" = test ] && packages+=(xvfb xauth xdotool x11-utils openbox mutter dbus-daemon procps desktop-file-utils
-  appstream dpkg-dev lintian valgrind libxtst-dev)
+packages=(build-essential cmake pkg-config libsdl2-dev libxrandr-dev libwayland-dev libfreetype-dev
+  libfontconfig-dev fonts-liberation2 libcairo2-dev googletest libgtest-dev)
+[ "$mode" = test ] && packages+=(xvfb xauth xdotool x11-utils x11-xserver-utils openbox mutter weston sway dbus-daemon
+  procps desktop-file-utils appstream dpkg-dev lintian valgrind libxtst-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -23,7 +23,7 @@ ending() {
   sleep 1  # inside the fade-in's waits
   local start
   start=$(now_ms)
-  if [ "$1" = lost ] && [ "$DESKTOP" = wayland ]; then
+  if [ "$1" = lost ] && on_wayland; then
     kill "${desktop_pids[0]}"  # the compositor
   elif [ "$1" = lost ]; then
     screen_up=""
@@ -73,7 +73,7 @@ ending TERM 0
 ending INT 0
 ending HUP 0
 ending lost 1
-if [ "$DESKTOP" = wayland ]; then
+if on_wayland; then
   grep -q 'lost the connection to the Wayland compositor' "$tmp/kolu.log" || fail "no word on the lost compositor"
 else
   grep -q 'X connection to .* broken\|XIO' "$tmp/kolu.log" || fail "Xlib's word on the lost display is missing"

@@ -115,7 +115,10 @@ xdotool mouseup 1 || die "cannot release"
 wait_for 5000 mini_released || fail "the minimise picture did not come up within 5 s"
 sleep 0.5
 alive "$kolu_pid" || die "kolu ended after the minimise"
-if [ "$DESKTOP" = wayland ]; then
+if [ "$DESKTOP" = sway ]; then
+  # sway has no minimised windows: it ignores the request, and the window stays.
+  where || die "the window is gone after the minimise"
+elif on_wayland; then
   # The compositor hides it, and nothing here could bring it back: the program is asked to end instead,
   # as a session that logs out asks it.
   where && fail "the minimised window still shows at ($left, $top)"
@@ -125,13 +128,14 @@ if [ "$DESKTOP" = wayland ]; then
   screen_up=""
   expect_settings "[setup]" ral=1 r50=1 ri1=1 ri2=0
   finish
-fi
-where || die "the window is gone after the minimise"
-state=$(sed -n 's/^ *Map State: *//p' <<<"$info")
-echo "after the minimise the window is $state at ($left, $top); WM_STATE: $(xprop -id "$wid" WM_STATE | sed 's/^WM_STATE[^:]*: *//')"
-if [ "$state" != IsViewable ]; then
-  # Something iconified it after all: show it again to go on.
-  timeout 5 xdotool windowmap --sync "$wid" || die "cannot show the window again"
+else
+  where || die "the window is gone after the minimise"
+  state=$(sed -n 's/^ *Map State: *//p' <<<"$info")
+  echo "after the minimise the window is $state at ($left, $top); WM_STATE: $(xprop -id "$wid" WM_STATE | sed 's/^WM_STATE[^:]*: *//')"
+  if [ "$state" != IsViewable ]; then
+    # Something iconified it after all: show it again to go on.
+    timeout 5 xdotool windowmap --sync "$wid" || die "cannot show the window again"
+  fi
 fi
 
 # ---- 6: the close picture ends the program

@@ -23,7 +23,7 @@ xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t19
 unset KOLU_SCALE GDK_SCALE
 start_kolu "$kolu"
 
-if [ "$DESKTOP" != wayland ]; then
+if ! on_wayland; then
   info=$(xwininfo -id "$wid") || die "xwininfo cannot read window $wid"
   width=$(field Width) height=$(field Height)
   [ "$width $height" = "$((432 * s)) $((700 * s))" ] ||
@@ -34,7 +34,7 @@ step=name-entry
 # The title bar drags once the close picture shows.
 name_entry() { look_at 216 525 409 12 && is_white "${seen[0]}" && is_red "${seen[1]}"; }
 wait_for 15000 name_entry || die "no name entry and close picture within 15 s"
-if [ "$DESKTOP" != wayland ]; then
+if ! on_wayland; then
   [ "$left $top" = "$(((SW - 432 * s) / 2)) $(((SH - 700 * s) / 2))" ] || fail "the window is at ($left, $top), not centred"
 fi
 # The title bar's last row and the table's first, in device pixels.
@@ -84,7 +84,8 @@ fi
 # window pixels at most) is as large as the window's scale makes it, not enlarged once more. The region
 # with the pointer on it, against without, tells its extent.
 step=pointer
-if [ "$DESKTOP" = wayland ]; then
+# (wlroots' X11 back end shows the pointer as the X server's own, which is in no screen's pixels.)
+if on_wayland && [ "$DESKTOP" != sway ]; then
   region() {
     local -a pts=()
     local x y
@@ -124,8 +125,11 @@ left0=$left top0=$top
 x=$((left + 200 * s)) y=$((top + 18 * s))
 xdotool mousemove $x $y mousedown 1 && sleep 0.2 && xdotool mousemove $((x + dx / 3)) $((y + dy / 3)) &&
   sleep 0.1 && xdotool mousemove $((x + dx)) $((y + dy)) && sleep 0.2 || die "xdotool cannot drag"
-moved() { [ "$left $top" = "$((left0 + dx)) $((top0 + dy))" ]; }
-wait_for 3000 moved || fail "a drag by ($dx, $dy) from ($left0, $top0) has the window at ($left, $top)"
+# sway places a window at whole units of the output's scale.
+ex=$dx ey=$dy
+[ "$DESKTOP" = sway ] && ex=$((dx / OUTPUT_SCALE * OUTPUT_SCALE)) ey=$((dy / OUTPUT_SCALE * OUTPUT_SCALE))
+moved() { [ "$left $top" = "$((left0 + ex)) $((top0 + ey))" ]; }
+wait_for 3000 moved || fail "a drag by ($dx, $dy) from ($left0, $top0) has the window at ($left, $top), not moved by ($ex, $ey)"
 xdotool mouseup 1 || die "xdotool cannot release"
 sleep 0.2
 

@@ -15,7 +15,7 @@ start_kolu "$kolu"
 
 # ---- the window itself
 
-if [ "$DESKTOP" != wayland ]; then
+if ! on_wayland; then
   info=$(xwininfo -id "$wid") || die "xwininfo cannot read window $wid"
   width=$(field Width) height=$(field Height)
   [ "$width $height" = "$W $H" ] || fail "client size is ${width}x$height, not ${W}x$H"
@@ -61,7 +61,7 @@ look() {
   problems=()
   where || { problems+=("the window is gone"); return 1; }
   local want_left=$(((SW - W) / 2)) want_top=$(((SH - H) / 2))
-  [ "$DESKTOP" = wayland ] || [ "$left $top" = "$want_left $want_top" ] ||
+  on_wayland || [ "$left $top" = "$want_left $want_top" ] ||
     problems+=("the window is at ($left, $top), not centred at ($want_left, $want_top)")
 
   local -a got

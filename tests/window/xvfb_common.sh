@@ -6,6 +6,9 @@
 #   KOLU_DESKTOP=openbox   an X11 window manager
 #   KOLU_DESKTOP=wayland   mutter's Wayland compositor in a window filling the X server, the game its
 #                          native Wayland client (no X display); input and pixels go through the X server
+#   KOLU_DESKTOP=weston    weston's desktop shell on its X11 back end, the same way
+#   KOLU_DESKTOP=sway      sway, a tiling compositor, on wlroots' X11 back end, the same way; as the user
+#                          nobody when the test runs as root (sway will not run as root)
 # Under the compositor OUTPUT_SCALE is its output's scale (1 unless set) and WINDOW_SCALE the one the window
 # is expected at (1 unless set), by which the window is found.
 
@@ -13,7 +16,9 @@
 readonly SW=${SW:-1280} SH=${SH:-1024}
 readonly TITLE="128 64 64"
 readonly DESKTOP=${KOLU_DESKTOP:-bare}
-case "$DESKTOP" in bare | openbox | wayland) ;; *) echo "unknown KOLU_DESKTOP $DESKTOP" >&2; exit 2 ;; esac
+case "$DESKTOP" in bare | openbox | wayland | weston | sway) ;; *) echo "unknown KOLU_DESKTOP $DESKTOP" >&2; exit 2 ;; esac
+# Whether the game is a native Wayland client of a compositor here.
+on_wayland() { [ "$DESKTOP" = wayland ] || [ "$DESKTOP" = weston ] || [ "$DESKTOP" = sway ]; }
 
 require_tools() {
   local tool
@@ -100,6 +105,8 @@ start_xvfb() {
   case "$DESKTOP" in
     openbox) start_openbox ;;
     wayland) start_mutter ;;
+    weston) start_weston ;;
+    sway) start_sway ;;
   esac
 }
 
@@ -120,15 +127,72 @@ start_openbox() {
   await 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' "openbox did not start" "$tmp/openbox.log"
 }
 
-# Its own session bus (mutter will not start without one) and runtime folder; the output as large as
-# the X server's screen, so that screen and compositor coordinates are the same.
-start_mutter() {
-  require_tools mutter dbus-run-session pgrep
-  # Fresh for each start: a test may start a second compositor after the first one's end.
+# Fresh for each start: a test may start a second compositor after the first one's end.
+new_runtime_dir() {
   desktop_starts=$((${desktop_starts:-0} + 1))
   export XDG_RUNTIME_DIR="$tmp/run$desktop_starts"
   mkdir -m 700 "$XDG_RUNTIME_DIR" || die "cannot make $XDG_RUNTIME_DIR"
   wayland_display="kolu-$$-$desktop_starts"
+}
+
+# The compositor's window on the X server, named NAME; sets compositor.
+find_compositor() {
+  compositor=$(xwininfo -root -tree | sed -n "s/^ *\(0x[0-9a-f]*\) \"$1\".*/\1/p" | head -n1)
+}
+
+# The desktop shell, its panel included; an output as large as the X server's screen at OUTPUT_SCALE,
+# never idle (its screen lock would cover the game).
+start_weston() {
+  require_tools weston
+  new_runtime_dir
+  printf '[core]\nidle-time=0\n[shell]\nbackground-color=0xff204020\npanel-position=none\n[output]\nname=X1\nscale=%s\n' \
+    "${OUTPUT_SCALE:-1}" >"$tmp/weston.ini"
+  local s=${OUTPUT_SCALE:-1}
+  weston --backend=x11-backend.so --shell=desktop-shell.so --config="$tmp/weston.ini" --socket="$wayland_display" \
+    --width=$((SW / s)) --height=$((SH / s)) >"$tmp/weston.log" 2>&1 &
+  desktop_pids+=($!)
+  await '[ -S "$XDG_RUNTIME_DIR/$wayland_display" ] && xwininfo -root -tree | grep -q "\"Weston Compositor - X1\""' \
+    "weston did not start" "$tmp/weston.log"
+  find_compositor "Weston Compositor - X1"
+}
+
+# sway with its outputs (SWAY_OUTPUTS, 1 unless set) as windows of the X server, each at OUTPUT_SCALE
+# unless SWAY_CONFIG adds its own lines; no bar, no Xwayland. Its IPC socket is $sway_ipc.
+start_sway() {
+  require_tools sway swaymsg pgrep
+  new_runtime_dir
+  local as=()
+  if [ "$(id -u)" -eq 0 ]; then
+    require_tools runuser
+    chmod 711 "$tmp" && chown nobody "$XDG_RUNTIME_DIR" || die "cannot hand $XDG_RUNTIME_DIR to nobody"
+    as=(runuser -u nobody --)
+  fi
+  {
+    echo "xwayland disable"
+    echo "output * mode --custom ${SW}x${SH}@60Hz position 0 0 scale ${OUTPUT_SCALE:-1} bg #204020 solid_color"
+    echo "${SWAY_CONFIG:-}"
+  } >"$tmp/sway.conf"
+  chmod 644 "$tmp/sway.conf"
+  "${as[@]}" env -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" WLR_BACKENDS=x11 WLR_RENDERER=pixman \
+    WLR_X11_OUTPUTS="${SWAY_OUTPUTS:-1}" WLR_LIBINPUT_NO_DEVICES=1 sway -c "$tmp/sway.conf" >"$tmp/sway.log" 2>&1 &
+  desktop_pids+=($!)
+  # Its outputs' windows have no name: they are the X server's only windows, in the outputs' order.
+  await 'compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.sock" >/dev/null && [ "$(outputs | wc -l)" -eq "${SWAY_OUTPUTS:-1}" ]' \
+    "sway did not start" "$tmp/sway.log"
+  sway_ipc=$(compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.sock" | head -n1)
+  wayland_display=$(cd "$XDG_RUNTIME_DIR" && compgen -G "wayland-*" | grep -v lock | head -n1)
+  [ -n "$wayland_display" ] || die "sway made no Wayland socket"
+  local pid
+  pid=$(pgrep -P "${desktop_pids[0]}" -x sway) && desktop_pids=("$pid" "${desktop_pids[@]}")
+  compositor=$(outputs | head -n1)
+}
+outputs() { xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'; }
+
+# Its own session bus (mutter will not start without one) and runtime folder; the output as large as
+# the X server's screen, so that screen and compositor coordinates are the same.
+start_mutter() {
+  require_tools mutter dbus-run-session pgrep
+  new_runtime_dir
   MUTTER_DEBUG_DUMMY_MODE_SPECS="${SW}x${SH}" MUTTER_DEBUG_DUMMY_MONITOR_SCALES="${OUTPUT_SCALE:-1}" dbus-run-session -- \
     mutter --wayland --nested --no-x11 --wayland-display="$wayland_display" >"$tmp/mutter.log" 2>&1 &
   desktop_pids+=($!)
@@ -136,7 +200,7 @@ start_mutter() {
     "mutter did not start" "$tmp/mutter.log"
   # The bus session ends with mutter; mutter with the X server at the latest.
   desktop_pids=("$(pgrep -P "${desktop_pids[0]}" -x mutter)" "${desktop_pids[@]}")
-  compositor=$(xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) "mutter".*/\1/p' | head -n1)
+  find_compositor mutter
 }
 
 # A copy in a directory of its own: no settings file from an earlier run, none left behind.
@@ -144,7 +208,7 @@ start_mutter() {
 # SIGINT as from a terminal: a script's background job would otherwise start with it ignored.
 start_kolu() {
   cp "$1" "$tmp/kolu" || die "cannot copy $1"
-  if [ "$DESKTOP" = wayland ]; then
+  if on_wayland; then
     env --default-signal=INT -u DISPLAY WAYLAND_DISPLAY="$wayland_display" "$tmp/kolu" >"$tmp/kolu.log" 2>&1 &
     kolu_pid=$!
     # The input focus of the X server goes to the compositor's window, which hands it on.
@@ -194,7 +258,7 @@ field() { sed -n "s/^ *$1: *\(-\?[0-9]*\).*/\1/p" <<<"$info"; }
 # Sets left and top, the window's place on the screen. Under the compositor it is found by its frame in
 # the title bar's colour.
 where() {
-  if [ "$DESKTOP" = wayland ]; then
+  if on_wayland; then
     local found
     found=$("$xpixel" -f $((432 * ${WINDOW_SCALE:-1})) $((700 * ${WINDOW_SCALE:-1})) $TITLE) || return 1
     read -r left top <<<"$found"

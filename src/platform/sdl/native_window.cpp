@@ -13,6 +13,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 #endif
 #if defined(SDL_VIDEO_DRIVER_WAYLAND)
 #include <poll.h>
@@ -36,6 +37,27 @@ std::string X11Resources() {
   }
 #endif
   return db;
+}
+
+std::vector<TRect> X11Monitors() {
+  std::vector<TRect> out;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) return out;
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return out;
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (XRRQueryExtension(d, &event, &error) && XRRQueryVersion(d, &major, &minor) &&
+      major * 100 + minor >= 105) {
+    int n = 0;
+    XRRMonitorInfo* m = XRRGetMonitors(d, DefaultRootWindow(d), True, &n);
+    for (int i = 0; m && i < n; ++i)
+      out.push_back({m[i].x, m[i].y, m[i].x + m[i].width, m[i].y + m[i].height});
+    if (m) XRRFreeMonitors(m);
+  }
+  XCloseDisplay(d);
+#endif
+  return out;
 }
 
 #if defined(SDL_VIDEO_DRIVER_WAYLAND)

@@ -22,6 +22,9 @@ std::string X11Resources();
 // The scale the compositor gives the first output it lists (SDL's display 0), asked on a connection of
 // our own; 0 when not on Wayland or not told. Needs no window, like X11Resources.
 int WaylandOutputScale();
+// The RandR monitors of the X screen SDL runs on, virtual ones (xrandr --setmonitor) included, where SDL
+// reports RandR's outputs only; empty when not on X11 or without RandR 1.5. Needs no window either.
+std::vector<TRect> X11Monitors();
 
 class NativeWindow {
  public:

@@ -13,6 +13,7 @@
 #include <deque>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -92,6 +93,10 @@ class SdlBackend final : public Backend {
   int DisplayScale() const {
     return !waylandDriver_ ? 1 : window_ ? surfaceScale_ : std::max(outputScale_, 1);
   }
+  // The window's size as its least and its largest.
+  void FixSize();
+  // X11: the usable part of the monitor with the pointer, where window managers place a new window.
+  TRect PointerWorkArea();
   // The buffer scale on Wayland for a window of width x height device pixels.
   int SurfaceScale(int width, int height) const;
 
@@ -459,12 +464,23 @@ void SdlBackend::CreateWindow(int width, int height) {
     throw std::runtime_error(std::string("cannot show frames on ") + SDL_GetCurrentVideoDriver() + ": " +
                              why);
   }
+  FixSize();
   native_->SetLegacyTitle(title_);
   ApplyIcon();
   // Unset, X shows the root window's pointer, which is not always an arrow.
   current_ = nullptr;
   ownShape_ = nullptr;
   SetPointerShape(nullptr);
+}
+
+void SdlBackend::FixSize() {
+  // Its least size is its largest: tiling compositors float such a window instead of stretching it to a
+  // tile, and only a floating window moves. SDL's Wayland window sends both only once it has its role,
+  // which showing gives it.
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  SDL_SetWindowMinimumSize(window_, w, h);
+  SDL_SetWindowMaximumSize(window_, w, h);
 }
 
 int SdlBackend::SurfaceScale(int width, int height) const {
@@ -479,6 +495,7 @@ int SdlBackend::SurfaceScale(int width, int height) const {
 void SdlBackend::ShowWindow() {
   if (!window_) return;
   SDL_ShowWindow(window_);
+  FixSize();
   // A buffer may go on the surface only once SDL has given it its role and the compositor configured it,
   // which showing does: only now are frames presented, the whole one first.
   if (ownFrames_ && !shown_) {
@@ -702,9 +719,8 @@ int SdlBackend::PreferredScale() {
   if (StartVideo()) {
     r.resources = X11Resources();
     r.output = outputScale_ = WaylandOutputScale();
-    SDL_Rect area;
-    if (SDL_GetDisplayUsableBounds(0, &area) == 0)
-      r.workArea = {area.w * DisplayScale(), area.h * DisplayScale()};
+    const TRect area = WorkArea();
+    r.workArea = {area.Width(), area.Height()};
   }
   return ChooseScale(r);
 }
@@ -715,12 +731,52 @@ TPoint SdlBackend::ScreenSize() {
   return {r.w * DisplayScale(), r.h * DisplayScale()};
 }
 
+// ---- the displays
+
 TRect SdlBackend::WorkArea() {
+  if (!StartVideo()) return {};
+  if (!waylandDriver_) return PointerWorkArea();
   SDL_Rect r{};
   const int display = window_ ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
-  if (!StartVideo() || SDL_GetDisplayUsableBounds(display, &r) != 0) return {};
+  if (SDL_GetDisplayUsableBounds(display, &r) != 0) return {};
   const int u = DisplayScale();
   return {r.x * u, r.y * u, (r.x + r.w) * u, (r.y + r.h) * u};
+}
+
+TRect SdlBackend::PointerWorkArea() {
+  const TPoint p = GlobalPointer();
+  std::vector<TRect> displays;
+  int at = 0;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect b{};
+    if (SDL_GetDisplayBounds(i, &b) != 0) continue;
+    displays.push_back({b.x, b.y, b.x + b.w, b.y + b.h});
+    if (displays.back().Contains(p.x, p.y)) at = i;
+  }
+  SDL_Rect u{};
+  if (SDL_GetDisplayUsableBounds(at, &u) != 0) return {};
+  const TRect usable{u.x, u.y, u.x + u.w, u.y + u.h};
+  // SDL's displays are RandR's outputs. Where RandR's monitors are others (virtual ones, or one output
+  // split in two), the window manager places by the monitors, and so does KOLU.
+  std::vector<TRect> monitors = X11Monitors();
+  auto order = [](const TRect& a, const TRect& b) {
+    return std::tie(a.Left, a.Top, a.Right, a.Bottom) < std::tie(b.Left, b.Top, b.Right, b.Bottom);
+  };
+  std::sort(monitors.begin(), monitors.end(), order);
+  std::sort(displays.begin(), displays.end(), order);
+  if (monitors.empty() || monitors == displays) return usable;
+  // Of monitors laid over each other (an output's own beside the virtual ones made of it) the smallest.
+  TRect monitor = monitors.front();
+  bool found = false;
+  for (const TRect& m : monitors)
+    if (m.Contains(p.x, p.y) &&
+        (!found || std::int64_t(m.Width()) * m.Height() < std::int64_t(monitor.Width()) * monitor.Height())) {
+      monitor = m;
+      found = true;
+    }
+  // The panels' share of the screen, as the window manager tells it for the whole of it.
+  const TRect area = monitor.Intersect(usable);
+  return area.Empty() ? monitor : area;
 }
 
 std::string SdlBackend::ClipboardText() {
