@@ -9,8 +9,14 @@ xpixel=${2:?usage: $0 KOLU XPIXEL}
 readonly W=432 H=700
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_common.sh"
 
-require_tools Xvfb xdotool xwininfo xprop
+require_tools Xvfb xdotool xwininfo xprop od
 start_xvfb
+# A compositor shows the fade-in: pictures of the screen through its first 2 s, looked at once the
+# window's place is known.
+if on_wayland; then
+  (for i in $(seq -w 0 39); do "$xpixel" -o "$tmp/fade$i.ppm"; sleep 0.05; done) &
+  shots_pid=$!
+fi
 start_kolu "$kolu"
 
 # ---- the window itself
@@ -30,6 +36,33 @@ if ! on_wayland; then
     fail "the window class is not the desktop file's name: $(xprop -id "$wid" WM_CLASS)"
   [ "$(xprop -id "$wid" WM_NAME)" = "WM_NAME(STRING) = \"KOLU$(printf '\302\240') \"" ] ||
     fail "WM_NAME is not the caption in Latin-1: $(xprop -id "$wid" WM_NAME)"
+fi
+
+# ---- the fade-in
+
+# The "R G B" of screen point X Y in the picture FILE (a binary PPM with a header of three lines).
+ppm_pixel() {
+  local header
+  header=$(head -n3 "$3" | wc -c)
+  od -An -tu1 -j $((header + ($2 * SW + $1) * 3)) -N3 "$3" | xargs
+}
+if on_wayland; then
+  step=fade-in
+  wait "$shots_pid"
+  where || die "the window is gone"
+  # The title bar's colour on the compositor's background, before the window showed, and what the pictures
+  # had there: some of them between the two, as a window partly opaque shows.
+  x=$((left + 200)) y=$((top + 18))
+  before=$(ppm_pixel $x $y "$tmp/fade00.ppm")
+  between=0 seen_there=()
+  for f in "$tmp"/fade*.ppm; do
+    c=$(ppm_pixel $x $y "$f")
+    seen_there+=("${c// /,}")
+    [ "$c" != "$before" ] && [ "$c" != "$TITLE" ] && between=$((between + 1))
+  done
+  rm -f "$tmp"/fade*.ppm
+  echo "the fade-in: $between of ${#seen_there[@]} pictures between RGB(${before// /,}) and the title bar's"
+  [ "$between" -ge 2 ] || fail "no fade-in: the title bar went from RGB(${before// /,}) to its own colour in one step (${seen_there[*]})"
 fi
 
 # ---- what it shows once the fade-in and the intro's pause are over

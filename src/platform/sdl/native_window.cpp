@@ -219,6 +219,11 @@ struct NativeWindow::Wayland {
   };
   wl_shm* shm = nullptr;
   std::vector<std::unique_ptr<Buffer>> buffers;
+  // The window's opacity, carried by the buffers' premultiplied alpha; below 255 the surface has no
+  // opaque region, which SDL sets whenever it configures the window and would make the compositor skip
+  // what lies beneath.
+  std::uint32_t alpha = 255;
+  bool opaqueRegion = true;
   int bufferWidth = 0, bufferHeight = 0;
   std::vector<TRect> damage;  // since the last commit
 
@@ -345,7 +350,7 @@ struct NativeWindow::Wayland {
   }
 
   bool NewBuffer() {
-    auto b = MakeBuffer(bufferWidth, bufferHeight, WL_SHM_FORMAT_XRGB8888);
+    auto b = MakeBuffer(bufferWidth, bufferHeight, WL_SHM_FORMAT_ARGB8888);
     if (!b) return false;
     b->stale.push_back({0, 0, bufferWidth, bufferHeight});
     buffers.push_back(std::move(b));
@@ -396,6 +401,42 @@ struct NativeWindow::Wayland {
     return idle();
   }
 
+  // The frame's pixels are opaque whatever their alpha byte says; the window's opacity premultiplied.
+  void CopyRow(std::uint32_t* dst, const std::uint32_t* src, int n) const {
+    if (alpha == 255) {
+      for (int i = 0; i < n; ++i) dst[i] = src[i] | 0xFF000000u;
+      return;
+    }
+    const std::uint32_t a = alpha;
+    auto mul = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+    for (int i = 0; i < n; ++i) {
+      const std::uint32_t p = src[i];
+      dst[i] = (a << 24) | (mul((p >> 16) & 255) << 16) | (mul((p >> 8) & 255) << 8) | mul(p & 255);
+    }
+  }
+
+  void SetOpaqueRegion(int scale) {
+    if (alpha < 255) {
+      wl_surface_set_opaque_region(surface, nullptr);  // set anew each time: SDL sets its own on configures
+      opaqueRegion = false;
+    } else if (!opaqueRegion && compositor) {
+      wl_region* r = wl_compositor_create_region(compositor);
+      wl_region_add(r, 0, 0, bufferWidth / scale, bufferHeight / scale);
+      wl_surface_set_opaque_region(surface, r);
+      wl_region_destroy(r);
+      opaqueRegion = true;
+    }
+  }
+
+  // Every pixel changes with the opacity: the buffers are copied whole, the next frame damaged whole.
+  bool SetAlpha(std::uint32_t a) {
+    if (a == alpha) return false;
+    alpha = a;
+    const TRect bounds{0, 0, bufferWidth, bufferHeight};
+    for (auto& b : buffers) b->stale.assign(1, bounds);
+    return true;
+  }
+
   void Present(const std::uint32_t* px, int width, int height, const std::vector<TRect>& rects, int scale) {
     if (width != bufferWidth || height != bufferHeight) {
       buffers.clear();
@@ -418,9 +459,10 @@ struct NativeWindow::Wayland {
     if (!b) return;
     for (const TRect& r : b->stale)
       for (int y = r.Top; y < r.Bottom; ++y)
-        std::memcpy(b->pixels + std::size_t(y) * std::size_t(width) + r.Left,
-                    px + std::size_t(y) * std::size_t(width) + r.Left, std::size_t(r.Width()) * 4);
+        CopyRow(b->pixels + std::size_t(y) * std::size_t(width) + r.Left,
+                px + std::size_t(y) * std::size_t(width) + r.Left, r.Width());
     b->stale.clear();
+    SetOpaqueRegion(scale);
     // Set with every frame: SDL sets its own scale whenever it configures the window.
     const std::uint32_t version = wl_proxy_get_version(reinterpret_cast<wl_proxy*>(surface));
     if (version >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION) wl_surface_set_buffer_scale(surface, scale);
@@ -617,6 +659,15 @@ void NativeWindow::Present(const std::uint32_t* pixels, int width, int height,
   if (CanPresent() && !Lost()) wl_->Present(pixels, width, height, rects, scale);
 #else
   (void)pixels, (void)width, (void)height, (void)rects, (void)scale;
+#endif
+}
+
+bool NativeWindow::SetOpacity(double opacity) {
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  return CanPresent() && wl_->SetAlpha(std::uint32_t(std::clamp(opacity, 0.0, 1.0) * 255.0 + 0.5));
+#else
+  (void)opacity;
+  return false;
 #endif
 }
 

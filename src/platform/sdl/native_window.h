@@ -62,6 +62,9 @@ class NativeWindow {
   // buffer scale. Waits, on the display's connection, only while the compositor holds every buffer.
   void Present(const std::uint32_t* pixels, int width, int height, const std::vector<TRect>& rects,
                int scale);
+  // Wayland: the window's opacity (0..1) for the frames presented from now on, through the buffers'
+  // alpha. True when it changed: the whole frame must then be presented again.
+  bool SetOpacity(double opacity);
   // Wayland: the pointer's image over the window (premultiplied 0xAARRGGBB, width x height device pixels)
   // at the buffer scale, shown now and whenever the pointer comes back: SDL's images there have a scale
   // of 1 only. key names the image, whose pixels are asked for the first time only; null hands the

@@ -532,7 +532,18 @@ bool SdlBackend::BeginWindowMove() {
 }
 
 void SdlBackend::SetOpacity(double opacity) {
-  if (window_) SDL_SetWindowOpacity(window_, float(std::clamp(opacity, 0.0, 1.0)));
+  if (!window_) return;
+  if (!ownFrames_) {
+    SDL_SetWindowOpacity(window_, float(std::clamp(opacity, 0.0, 1.0)));
+    return;
+  }
+  // Our own buffers carry it: SDL's (through the compositor's alpha modifier, where SDL 3 has one) would
+  // come on top. Every pixel changes, so the whole frame is presented anew.
+  if (native_->SetOpacity(opacity) && (queue_.empty() || queue_.back().kind != EventKind::Expose)) {
+    Event ev;
+    ev.kind = EventKind::Expose;
+    queue_.push_back(ev);
+  }
 }
 
 void SdlBackend::Minimize() {
