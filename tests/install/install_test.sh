@@ -1,29 +1,18 @@
 #!/usr/bin/env bash
 # cmake --install into a temporary prefix: exactly the expected files, a menu entry and metainfo that
-# validate and agree with each other, the icons at their sizes, and the release's version and day in
-# the metainfo, the changelog and the manual pages.
-# Usage: install_test.sh CMAKE BUILD_DIR SOURCE_DIR VERSION RELEASE_DATE
+# validate and agree with each other, the icons at their sizes, the release's version, day and
+# changes in the metainfo, the changelog and the manual pages, and the web addresses in each.
+# Usage: install_test.sh CMAKE BUILD_DIR SOURCE_DIR VERSION RELEASE_DATE HOMEPAGE_URL BUGS_URL
 set -euo pipefail
-cmake=$1 build=$2 source=$3 version=$4 date=$5
+cmake=$1 build=$2 source=$3 version=$4 date=$5 homepage=$6 bugs=$7
 id=de.zeksoftware.kolu
 
-for tool in desktop-file-validate appstreamcli; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed"
-    exit 77
-  fi
-done
-
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+# shellcheck source=SCRIPTDIR/common.sh
+. "$(dirname "$0")/common.sh"
+require desktop-file-validate appstreamcli
 root=$tmp/root
 "$cmake" --install "$build" --prefix "$root/usr" >/dev/null
 usr=$root/usr
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
 
 expected=(games/kolu "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
   share/man/man6/kolu.6.gz share/man/de/man6/kolu.6.gz share/doc/kolu/changelog.gz share/doc/kolu/copyright)
@@ -68,21 +57,46 @@ validate() {
 metainfo=$usr/share/metainfo/$id.metainfo.xml
 validate validate "$metainfo"
 validate validate-tree "$root"
-grep -q "<release version=\"$version\" date=\"$date\"/>" "$metainfo" || fail "the release is not $version of $date"
+grep -q "<release version=\"$version\" date=\"$date\">" "$metainfo" || fail "the release is not $version of $date"
 grep -q "<binary>kolu</binary>" "$metainfo" || fail "provides/binary is not kolu"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "launchable"
+grep -qF "<url type=\"homepage\">$homepage</url>" "$metainfo" || fail "the home page is not $homepage"
+grep -qF "<url type=\"bugtracker\">$bugs</url>" "$metainfo" || fail "the bug tracker is not $bugs"
+# AppStream 1.0 calls <developer_name> deprecated; the validators before it know only that.
+appstream=$(appstreamcli --version | grep -oE '[0-9]+\.[0-9]+' | head -1)
+if [ "${appstream%%.*}" -ge 1 ]; then
+  grep -q '<developer id="de.zeksoftware">' "$metainfo" || fail "AppStream $appstream: no <developer id>"
+  ! grep -q '<developer_name>' "$metainfo" || fail "AppStream $appstream: <developer_name>"
+else
+  grep -q '<developer_name>ZEK-Software</developer_name>' "$metainfo" || fail "AppStream $appstream: no <developer_name>"
+fi
+# The release's changes are the items of the changelog's newest entry, continuation lines joined.
+items() { sed 's/^[[:space:]]*//; s/&lt;/</g; s/&gt;/>/g; s/&amp;/\&/g' | tr '\n' ' ' | sed 's/  */ /g; s/^ //; s/ $//'; }
+changelog=$(zcat "$usr/share/doc/kolu/changelog.gz")
+want=$(sed -n '2,/^ -- /p' <<<"$changelog" | grep -v '^ -- ' | sed 's/^  \* /* /' | items)
+got=$(sed -n '/<release /,/<\/release>/p' "$metainfo" | sed -n 's|.*<li>\(.*\)</li>.*|* \1|p' | items)
+[ -n "$got" ] && [ "$got" = "$want" ] || fail "the release says \"$got\", the changelog \"$want\""
 
-# With a web folder for the screenshots they are listed, the README's picture first, and still valid.
+# With a web folder for the screenshots they are listed, the README's picture first with its 2x
+# picture as its image for scale 2, and still valid; an ampersand in an address is escaped.
 shots=$tmp/with-screenshots.metainfo.xml
-"$cmake" -DTEMPLATE="$source/data/$id.metainfo.xml.in" -DOUTPUT="$shots" \
-  -DSCREENSHOT_URL=https://example.org/kolu/ "-DSCREENSHOTS=screenshot.png;game.png" \
-  -DKOLU_VERSION="$version" -DKOLU_RELEASE_DATE="$date" -P "$source/data/metainfo.cmake"
+"$cmake" -DTEMPLATE="$source/data/$id.metainfo.xml.in" -DOUTPUT="$shots" -DKOLU_VERSION="$version" \
+  -DKOLU_RELEASE_DATE="$date" -DKOLU_CHANGELOG="$source/data/changelog.in" -DKOLU_HOMEPAGE_URL="$homepage" \
+  "-DKOLU_BUGS_URL=https://example.org/bugs?product=kolu&version=$version" -DKOLU_APPSTREAM_VERSION="$appstream" \
+  -DKOLU_SCREENSHOT_URL=https://example.org/kolu/ -DKOLU_SCREENSHOT_DIR="$source/docs" \
+  "-DKOLU_SCREENSHOTS=screenshot.png;game.png;screenshot-2x.png" -P "$source/data/metainfo.cmake"
 validate validate "$shots"
 default=$(sed -n '/<screenshot type="default">/,/<\/screenshot>/p' "$shots")
-grep -q '<image>https://example.org/kolu/screenshot.png</image>' <<<"$default" ||
-  fail "the default screenshot is not the README's"
+grep -q '<image type="source" width="432" height="700">https://example.org/kolu/screenshot.png</image>' <<<"$default" ||
+  fail "the default screenshot is not the README's: $default"
+grep -q '<image type="thumbnail" width="864" height="1400" scale="2">https://example.org/kolu/screenshot-2x.png</image>' \
+  <<<"$default" || fail "the default screenshot has not the 2x picture for scale 2: $default"
 grep -q '<caption>The table between games</caption>' <<<"$default" || fail "the default screenshot has no caption"
-grep -q '<image>https://example.org/kolu/game.png</image>' "$shots" || fail "the second screenshot is missing"
+[ "$(grep -c '<screenshot[ >]' "$shots")" = 2 ] || fail "not two screenshots: $(grep '<image' "$shots")"
+grep -q '<image type="source" width="432" height="700">https://example.org/kolu/game.png</image>' "$shots" ||
+  fail "the second screenshot is missing"
+grep -qF '<url type="bugtracker">https://example.org/bugs?product=kolu&amp;version=' "$shots" ||
+  fail "the ampersand of the bug tracker's address is not escaped"
 
 # Each icon is a PNG of its folder's size: signature, then width and height in the IHDR chunk.
 for size in 16 32 48 128 256; do
@@ -93,17 +107,33 @@ for size in 16 32 48 128 256; do
 done
 
 # The changelog's newest entry is this version, of the day the metainfo gives, with its weekday.
-changelog=$(zcat "$usr/share/doc/kolu/changelog.gz")
 [ "$(head -1 <<<"$changelog")" = "kolu ($version) unstable; urgency=medium" ] || fail "changelog: $(head -1 <<<"$changelog")"
 day=$(date -u -R -d "$date 12:00")
 grep -q "^ -- .* <.*@.*>  $day\$" <<<"$changelog" || fail "the changelog's entry is not signed on $day"
 # The weekday is worked out by CMake; other days than today's release, across months and leap years.
-for d in 2024-02-29 2025-01-01 2000-03-01 2100-02-28 2027-10-31; do
+# The same moment in seconds is the time of the package's files.
+for d in 2024-02-29 2025-01-01 2000-03-01 2100-02-28 2027-10-31 1970-01-01; do
   got=$("$cmake" -DKOLU_RELEASE_DATE=$d -P "$source/data/release.cmake" 2>&1)
-  [ "$got" = "$(date -u -R -d "$d 12:00")" ] || fail "the changelog's day of $d reads $got"
+  want=$(date -u -R -d "$d 12:00" && date -u +%s -d "$d 12:00")
+  [ "$got" = "$want" ] || fail "the changelog's day and its seconds of $d read $got, not $want"
 done
-for page in man6/kolu.6.gz de/man6/kolu.6.gz; do
-  grep -q "^\.TH KOLU 6 $date \"KOLU $version\"" <(zcat "$usr/share/man/$page") || fail "$page is not of $version, $date"
+# Each manual page tells where bugs go (BUGS, FEHLER) and names the home page (SEE ALSO, SIEHE AUCH).
+for page in man6/kolu.6.gz:BUGS:SEE de/man6/kolu.6.gz:FEHLER:SIEHE; do
+  IFS=: read -r page bugs_section see_section <<<"$page"
+  man=$(zcat "$usr/share/man/$page")
+  grep -q "^\.TH KOLU 6 $date \"KOLU $version\"" <<<"$man" || fail "$page is not of $version, $date"
+  sed -n "/^\.SH $bugs_section/,/^\.SH/p" <<<"$man" | grep -qxF ".UR $bugs" || fail "$page: no $bugs in $bugs_section"
+  sed -n "/^\.SH $see_section/,/^\.SH/p" <<<"$man" | grep -qxF ".UR $homepage" || fail "$page: no $homepage in $see_section"
+done
+copyright=$usr/share/doc/kolu/copyright
+grep -qxF "Source: $homepage" "$copyright" || fail "the copyright's Source is not $homepage"
+grep -qx 'Upstream-Contact: .* <.*@.*>' "$copyright" || fail "the copyright has no Upstream-Contact"
+
+# An address that would need escaping in the control file, the metainfo or a manual page is refused.
+for bad in "ftp://example.org/" "https://example.org/a b" 'https://example.org/"x"'; do
+  out=$("$cmake" -S "$source" -B "$tmp/refused" -DKOLU_BUGS_URL="$bad" 2>&1) && fail "configured with KOLU_BUGS_URL=$bad"
+  grep -qF "KOLU_BUGS_URL must be an http or https address" <<<"$out" || fail "KOLU_BUGS_URL=$bad: $out"
+  rm -rf "$tmp/refused"
 done
 
 echo "installed tree is complete and valid"

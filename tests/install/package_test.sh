@@ -1,26 +1,16 @@
 #!/usr/bin/env bash
 # cpack -G DEB: the package's control fields and file list, an executable that still carries its
-# version record after stripping, Debian's checker without an error or a warning, and the package
-# installed into a private root, started there and removed again.
-# Usage: package_test.sh CPACK BUILD_DIR VERSION MAINTAINER
+# version record after stripping, dependencies named as this release names them, Debian's checker
+# without an error or a warning, and the package installed into a private root, started there and
+# removed again.
+# Usage: package_test.sh CPACK BUILD_DIR VERSION MAINTAINER HOMEPAGE_URL
 set -euo pipefail
-cpack=$1 build=$2 version=$3 maintainer=$4
+cpack=$1 build=$2 version=$3 maintainer=$4 homepage=$5
 id=de.zeksoftware.kolu
 
-for tool in dpkg dpkg-deb readelf lintian apt-get xvfb-run xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed"
-    exit 77
-  fi
-done
-
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
+# shellcheck source=SCRIPTDIR/common.sh
+. "$(dirname "$0")/common.sh"
+require dpkg dpkg-deb readelf lintian apt-get xvfb-run xdotool
 
 "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$tmp" >"$tmp/cpack.log" 2>&1 || {
   cat "$tmp/cpack.log"
@@ -39,11 +29,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
 [ "$(field Maintainer)" = "$maintainer" ] || fail "Maintainer: $(field Maintainer)"
 [ -n "$(field Description)" ] || fail "no Description"
-# The names alone, without version constraints or alternatives.
-depends=$(field Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/[[:space:]]//g' | sort -u)
-for p in libsdl2-2.0-0 libfreetype6 libfontconfig1 libcairo2 fonts-liberation2; do
-  grep -qx "$p" <<<"$depends" || fail "Depends lacks $p: $(field Depends)"
-done
+[ "$(field Homepage)" = "$homepage" ] || fail "Homepage: $(field Homepage)"
+# Both members compressed as Debian's own packages are.
+[ "$(ar t "$deb" | tr '\n' ' ')" = "debian-binary control.tar.xz data.tar.xz " ] || fail "members: $(ar t "$deb")"
 
 expected=(./usr/games/kolu "./usr/share/applications/$id.desktop" "./usr/share/metainfo/$id.metainfo.xml"
   ./usr/share/man/man6/kolu.6.gz ./usr/share/man/de/man6/kolu.6.gz ./usr/share/doc/kolu/changelog.gz
@@ -61,6 +49,24 @@ dpkg-deb -x "$deb" "$tmp/tree"
 sections=$(readelf -S "$tmp/tree/usr/games/kolu")
 grep -q '\.kolu_version' <<<"$sections" || fail "the version record was stripped"
 grep -qx "Exec=/usr/games/kolu" "$tmp/tree/usr/share/applications/$id.desktop" || fail "the menu entry does not start /usr/games/kolu"
+
+# Dependencies by this release's names (Debian 13 renamed some): the package that holds each library
+# the program needs here and the one that holds Liberation Sans, and no transitional package.
+depends=$(field Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/[[:space:]]//g' | sort -u)
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
+owners() { { dpkg-query -S "$1" 2>/dev/null || true; } | sed 's/: .*//; s/, /\n/g' | sed 's/:[a-z0-9]*$//' | sort -u; }
+needed=$(readelf -d "$tmp/tree/usr/games/kolu" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+[ -n "$needed" ] || fail "the program needs no library?"
+for lib in $needed "LiberationSans-Regular.ttf"; do
+  found=$(owners "*/$multiarch/$lib")
+  [ -n "$found" ] || found=$(owners "*/$lib")
+  [ -n "$found" ] || fail "no package of this system holds $lib"
+  grep -qxF -f <(echo "$found") <<<"$depends" || fail "Depends names none of ${found//$'\n'/ } for $lib: $(field Depends)"
+done
+# shellcheck disable=SC2086 # one name a word
+transitional=$(apt-cache show --no-all-versions $depends 2>/dev/null |
+  awk '/^Package:/ {p = $2} /^Description[^:]*:/ && tolower($0) ~ /transitional/ {print p}')
+[ -z "$transitional" ] || fail "Depends names the transitional package $transitional"
 
 # Informational tags are shown, not failed on.
 status=0
