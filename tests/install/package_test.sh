@@ -51,10 +51,17 @@ grep -q '\.kolu_version' <<<"$sections" || fail "the version record was stripped
 grep -qx "Exec=/usr/games/kolu" "$tmp/tree/usr/share/applications/$id.desktop" || fail "the menu entry does not start /usr/games/kolu"
 
 # Dependencies by this release's names (Debian 13 renamed some): the package that holds each library
-# the program needs here and the one that holds Liberation Sans, and no transitional package.
+# the program needs here, or a name it provides (sdl2-compat's stands in for libsdl2-2.0-0), and the
+# one that holds Liberation Sans, and no transitional package.
 depends=$(field Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/[[:space:]]//g' | sort -u)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
-owners() { { dpkg-query -S "$1" 2>/dev/null || true; } | sed 's/: .*//; s/, /\n/g' | sed 's/:[a-z0-9]*$//' | sort -u; }
+owners() {
+  local p
+  for p in $({ dpkg-query -S "$1" 2>/dev/null || true; } | sed 's/: .*//; s/, /\n/g' | sed 's/:[a-z0-9]*$//' | sort -u); do
+    echo "$p"
+    dpkg-query -W -f='${Provides}\n' "$p" | tr ',' '\n' | sed 's/(.*)//; s/[[:space:]]//g; /^$/d'
+  done
+}
 needed=$(readelf -d "$tmp/tree/usr/games/kolu" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 [ -n "$needed" ] || fail "the program needs no library?"
 for lib in $needed "LiberationSans-Regular.ttf"; do
