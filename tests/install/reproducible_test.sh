@@ -20,8 +20,8 @@ package() { # BUILD_DIR OUT_DIR: the one .deb that cpack makes there
 
 first=$(package "$build" "$tmp/first")
 
-# The second build: the source's files (those git knows or would take, when it is a checkout), and the
-# first build's settings that reach the package.
+# The second build: the source's files (those git knows or would take, when it is a checkout; else all
+# but build folders), and the first build's settings that reach the package.
 copy=$tmp/another/place/kolu
 mkdir -p "$copy"
 if git -C "$source" rev-parse --show-toplevel >/dev/null 2>&1; then
@@ -29,7 +29,7 @@ if git -C "$source" rev-parse --show-toplevel >/dev/null 2>&1; then
     while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
     xargs -0 cp --parents -P -t "$copy")
 else
-  tar -C "$source" --exclude="./$(realpath --relative-to="$source" "$build")" -cf - . | tar -C "$copy" -xf -
+  tar -C "$source" --exclude-tag-all=CMakeCache.txt -cf - . | tar -C "$copy" -xf - # no build folder
 fi
 while IFS= read -r line; do
   name=${line%%:*} rest=${line#*:}
