@@ -62,13 +62,16 @@ grep -q "<binary>kolu</binary>" "$metainfo" || fail "provides/binary is not kolu
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "launchable"
 grep -qF "<url type=\"homepage\">$homepage</url>" "$metainfo" || fail "the home page is not $homepage"
 grep -qF "<url type=\"bugtracker\">$bugs</url>" "$metainfo" || fail "the bug tracker is not $bugs"
-# AppStream 1.0 calls <developer_name> deprecated; the validators before it know only that.
+# AppStream 1.0 calls <developer_name> deprecated; the validators before it know only that. The form
+# is chosen at configure time, by the appstreamcli there was then.
 appstream=$(appstreamcli --version | grep -oE '[0-9]+\.[0-9]+' | head -1)
+again="(configured before appstreamcli $appstream was installed? configure again)"
 if [ "${appstream%%.*}" -ge 1 ]; then
-  grep -q '<developer id="de.zeksoftware">' "$metainfo" || fail "AppStream $appstream: no <developer id>"
-  ! grep -q '<developer_name>' "$metainfo" || fail "AppStream $appstream: <developer_name>"
+  grep -q '<developer id="de.zeksoftware">' "$metainfo" || fail "AppStream $appstream: no <developer id> $again"
+  ! grep -q '<developer_name>' "$metainfo" || fail "AppStream $appstream: <developer_name> $again"
 else
-  grep -q '<developer_name>ZEK-Software</developer_name>' "$metainfo" || fail "AppStream $appstream: no <developer_name>"
+  grep -q '<developer_name>ZEK-Software</developer_name>' "$metainfo" ||
+    fail "AppStream $appstream: no <developer_name> $again"
 fi
 # The release's changes are the items of the changelog's newest entry, continuation lines joined.
 items() { sed 's/^[[:space:]]*//; s/&lt;/</g; s/&gt;/>/g; s/&amp;/\&/g' | tr '\n' ' ' | sed 's/  */ /g; s/^ //; s/ $//'; }
