@@ -2,13 +2,26 @@
 # Installs what is missing, builds, and then plays or tests.
 #   ./setup.sh play   release build, then start the game
 #   ./setup.sh test   release build, every test, then the tests again with the sanitizers
+#   ./setup.sh matrix the distribution matrix: "test" here, then in Debian 13 roots (tests/distros)
+# Settings (environment), for CI and the distribution matrix:
+#   KOLU_SDL=sdl2-compat  SDL 2's interface over SDL 3 (Debian 13's libsdl2-compat-dev) instead of SDL 2
+#   KOLU_SANITIZERS=0     test: without the pass with the sanitizers
+#   KOLU_WERROR=1         a compiler warning fails the build
 set -euo pipefail
+# Read whole before it runs: a change to this file meanwhile (a pull) cannot reach a running copy.
+{
 cd "$(dirname "$0")"
 
 mode=${1:-play}
-case "$mode" in play | test) ;; *) echo "usage: $0 play|test" >&2; exit 2 ;; esac
+case "$mode" in play | test) ;; matrix) exec bash tests/distros/matrix.sh ;; *) echo "usage: $0 play|test|matrix" >&2; exit 2 ;; esac
+case "${KOLU_SDL:=sdl2}" in
+  sdl2) sdl_package=libsdl2-dev ;;
+  sdl2-compat) sdl_package=libsdl2-compat-dev ;;
+  *) echo "$0: KOLU_SDL is sdl2 or sdl2-compat, not $KOLU_SDL" >&2; exit 2 ;;
+esac
+werror=$([ "${KOLU_WERROR:-0}" = 1 ] && echo ON || echo OFF)
 
-packages=(build-essential cmake pkg-config libsdl2-dev libxrandr-dev libwayland-dev libfreetype-dev
+packages=(build-essential cmake pkg-config "$sdl_package" libx11-dev libxrandr-dev libwayland-dev libfreetype-dev
   libfontconfig-dev fonts-liberation2 libcairo2-dev googletest libgtest-dev)
 [ "$mode" = test ] && packages+=(xvfb xauth xdotool x11-utils x11-xserver-utils openbox mutter weston sway dbus-daemon
   procps desktop-file-utils appstream dpkg-dev lintian valgrind libxtst-dev)
@@ -21,13 +34,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+  # Another apt at work (an update on a shared machine) is waited for, not failed on.
+  $sudo apt-get -o DPkg::Lock::Timeout=600 update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
 on=$([ "$mode" = test ] && echo ON || echo OFF)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKOLU_TESTS="$on" -DKOLU_BENCH="$on" >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKOLU_TESTS="$on" -DKOLU_BENCH="$on" -DKOLU_WERROR="$werror" >/dev/null
 cmake --build build -j"$jobs"
 
 if [ "$mode" = play ]; then
@@ -35,6 +49,9 @@ if [ "$mode" = play ]; then
 fi
 
 ctest --test-dir build --output-on-failure -j"$jobs"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKOLU_SANITIZE=ON >/dev/null
+[ "${KOLU_SANITIZERS:-1}" = 0 ] && exit 0
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKOLU_SANITIZE=ON -DKOLU_WERROR="$werror" >/dev/null
 cmake --build build-asan -j"$jobs"
 ctest --test-dir build-asan --output-on-failure -j"$jobs"
+exit
+}

@@ -10,7 +10,7 @@ id=de.zeksoftware.kolu
 
 # shellcheck source=SCRIPTDIR/common.sh
 . "$(dirname "$0")/common.sh"
-require dpkg dpkg-deb readelf lintian apt-get xvfb-run xdotool
+require dpkg dpkg-deb readelf lintian apt-get Xvfb xdotool
 
 "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$tmp" >"$tmp/cpack.log" 2>&1 || {
   cat "$tmp/cpack.log"
@@ -93,8 +93,19 @@ dpkg_root() { dpkg --root="$root" --force-not-root --force-depends --force-scrip
 out=$(dpkg_root -i "$deb" 2>&1) || fail "dpkg -i: $out"
 dpkg_root -L kolu >"$tmp/installed"
 grep -qx /usr/games/kolu "$tmp/installed" || fail "dpkg does not list /usr/games/kolu"
+# An X server of its own on a display it picks itself, as the window tests have it (xvfb-run -a guesses
+# a number from the lock files it sees, and a server in another root on this machine holds one without
+# a lock file here).
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$tmp"' EXIT
+for _ in $(seq 100); do
+  [ -s "$tmp/display" ] && break
+  sleep 0.1
+done
+[ -s "$tmp/display" ] || fail "Xvfb did not name its display within 10 s: $(cat "$tmp/xvfb.log")"
 # shellcheck disable=SC2016 # expanded by the inner shell
-HOME=$tmp/home SDL_VIDEODRIVER=x11 timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" \
+DISPLAY=":$(head -n1 "$tmp/display")" HOME=$tmp/home SDL_VIDEODRIVER=x11 timeout 60 env -u XAUTHORITY \
   bash -c '"$1" & pid=$!
     timeout 20 xdotool search --sync --name "^KOLU" >/dev/null || { kill -KILL $pid; exit 3; }
     kill -TERM $pid; wait $pid' _ "$root/usr/games/kolu" >"$tmp/run.log" 2>&1 ||

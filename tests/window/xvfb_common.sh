@@ -86,6 +86,9 @@ alive() {
 # side by side never race for a number. Without -noreset it would forget the atoms below whenever
 # the last client disconnects.
 start_xvfb() {
+  # Emptied here, not by the server's redirection: a second start would otherwise read the first
+  # server's number before the new server's shell had emptied the file.
+  : >"$tmp/display"
   Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 ${SW}x${SH}x24 3>"$tmp/display" 2>"$tmp/xvfb.log" &
   xvfb_pid=$!
   local deadline=$(($(now_ms) + 10000))

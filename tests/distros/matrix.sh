@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The distribution matrix (./setup.sh matrix, which CI runs): every stage, one after the other, each
+# with warnings as errors; a failed stage does not stop the others, and the run fails if any failed.
+#   debian12      this machine (Debian 12, GCC 12, SDL 2.26): ./setup.sh test, the whole suite on the
+#                 release build and again with the address and undefined-behaviour sanitizers
+#   clang         this machine, Debian 12's clang: everything built (game, tests, tools, benchmarks),
+#                 not run; the compiler's warnings are the test
+#   debian13      a Debian 13 root (tests/distros/debian13.sh; GCC 14, SDL 2.32): the whole suite on
+#                 the release build
+#   debian13-compat  the same with sdl2-compat 2.32 over SDL 3.2
+# Settings (environment):
+#   KOLU_MATRIX  the stages to run, in order (default: all four, as above)
+#   and those of tests/distros/debian13.sh (KOLU_ROOTS, KOLU_MIRROR)
+# Each stage's output goes to the terminal and to build-matrix/STAGE.log; a table of the stages, their
+# results, tests passed and times ends the run.
+set -uo pipefail
+# Read whole before it runs: a change to this file meanwhile (a pull) cannot reach a running copy.
+{
+cd "$(dirname "$0")/../.." || exit 2
+stages=${KOLU_MATRIX:-debian12 clang debian13 debian13-compat}
+logs=build-matrix
+mkdir -p "$logs"
+
+stage() {
+  case "$1" in
+    debian12) KOLU_WERROR=1 ./setup.sh test ;;
+    clang)
+      command -v clang++ >/dev/null || {
+        sudo=""
+        [ "$(id -u)" -ne 0 ] && sudo="sudo"
+        $sudo apt-get -o DPkg::Lock::Timeout=600 update -q &&
+          DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends clang
+      } || return 1
+      cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DKOLU_TESTS=ON -DKOLU_BENCH=ON -DKOLU_WERROR=ON >/dev/null &&
+        cmake --build build-clang -j"$(nproc)"
+      ;;
+    debian13) bash tests/distros/debian13.sh sdl2 ;;
+    debian13-compat) bash tests/distros/debian13.sh sdl2-compat ;;
+    *) echo "matrix: unknown stage $1" >&2; return 2 ;;
+  esac
+}
+
+machine="$(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1)"
+echo "matrix of $(git rev-parse --short HEAD 2>/dev/null || echo 'this tree') at $(date -u '+%Y-%m-%d %H:%M UTC'), $machine: $stages"
+t_all=$(date +%s)
+failed=0
+summary=()
+for s in $stages; do
+  echo
+  echo "######## matrix: $s"
+  t0=$(date +%s)
+  stage "$s" 2>&1 | tee "$logs/$s.log"
+  rc=${PIPESTATUS[0]}
+  t=$(($(date +%s) - t0))
+  # ctest's closing lines, one per pass ("100% tests passed, 0 tests failed out of 362").
+  tests=$(sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\)$/\1 \2/p' "$logs/$s.log" |
+    awk '{ printf "%s%d of %d", NR > 1 ? ", " : "", $2 - $1, $2 }')
+  result=$([ "$rc" -eq 0 ] && echo passed || echo "FAILED ($rc)")
+  [ "$rc" -eq 0 ] || failed=$((failed + 1))
+  echo "######## matrix: $s $result in $((t / 60)) min $((t % 60)) s"
+  summary+=("$(printf '%-16s %-12s %-26s %3d min %2d s' "$s" "$result" "${tests:--}" $((t / 60)) $((t % 60)))")
+done
+t=$(($(date +%s) - t_all))
+echo
+echo "######## matrix: $machine"
+printf '%-16s %-12s %-26s %s\n' stage result "tests passed" time
+printf '%s\n' "${summary[@]}"
+echo "all: $((t / 60)) min $((t % 60)) s; $failed stage(s) failed"
+[ "$failed" -eq 0 ]
+exit
+}
