@@ -8,17 +8,18 @@ xpixel=${2:?usage: $0 KOLU XPIXEL}
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_common.sh"
 [ "$DESKTOP" = sway ] || { echo "SKIP: tiling is sway's, not $DESKTOP's"; exit 77; }
 
-require_tools Xvfb xdotool xwininfo xprop weston-terminal
+require_tools Xvfb xdotool xwininfo xprop weston-eventdemo
 start_xvfb
-# Two terminals take the screen's tiles: a tiled window would get a third of its width, 426 pixels.
+# Two windows that can take any size fill the screen's tiles: a tiled window would get a third of its
+# width, 426 pixels.
 others=()
 for i in 1 2; do
-  WAYLAND_DISPLAY=$wayland_display weston-terminal >"$tmp/terminal$i.log" 2>&1 &
+  WAYLAND_DISPLAY=$wayland_display weston-eventdemo >"$tmp/other$i.log" 2>&1 &
   others+=($!)
 done
 desktop_pids=("${others[@]}" "${desktop_pids[@]}")
-tiles() { swaymsg -s "$sway_ipc" -t get_tree | grep -c '"app_id": "org.freedesktop.weston.wayland-terminal"'; }
-await '[ "$(tiles)" -eq 2 ]' "the two terminals did not show"
+tiles() { swaymsg -s "$sway_ipc" -t get_tree | grep -c '"app_id": '; }
+await '[ "$(tiles)" -eq 2 ]' "the two other windows did not show"
 start_kolu "$kolu"
 
 # sway's own view: the game's app id floats, and none of it is tiled.

@@ -172,7 +172,8 @@ start_sway() {
   fi
   {
     echo "xwayland disable"
-    echo "output * mode --custom ${SW}x${SH}@60Hz position 0 0 scale ${OUTPUT_SCALE:-1} bg #204020 solid_color"
+    echo "output * scale ${OUTPUT_SCALE:-1}"
+    echo "output * bg #204020 solid_color"
     echo "${SWAY_CONFIG:-}"
   } >"$tmp/sway.conf"
   chmod 644 "$tmp/sway.conf"
@@ -188,6 +189,11 @@ start_sway() {
   local pid
   pid=$(pgrep -P "${desktop_pids[0]}" -x sway) && desktop_pids=("$pid" "${desktop_pids[@]}")
   compositor=$(outputs | head -n1)
+  # An output of wlroots' X11 back end takes the size of its window (sway 1.10 refuses a mode for it).
+  local w
+  for w in $(outputs); do xdotool windowsize "$w" "$SW" "$SH" || die "cannot size sway's output"; done
+  await '[ "$(swaymsg -s "$sway_ipc" -t get_outputs | grep -c "\"width\": $((SW / ${OUTPUT_SCALE:-1})),")" -ge "${SWAY_OUTPUTS:-1}" ]' \
+    "sway's outputs did not take the size of the screen" "$tmp/sway.log"
 }
 outputs() { xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'; }
 

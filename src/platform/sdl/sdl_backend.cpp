@@ -222,12 +222,23 @@ std::uint64_t SdlBackend::RandomSeed() {
 }
 
 namespace {
-// The player's SDL_VIDEODRIVER when set; else X11 wherever there is an X display (Xwayland too: it
-// has positions, opacity, a global pointer and warps), and Wayland where there is none. Never SDL's
-// own last resort, a window nobody sees.
+// Whether the SDL at hand makes a Wayland window without OpenGL: from 2.29 on (sdl2-compat over SDL 3
+// included) it does; 2.26 loads OpenGL for every Wayland window, which costs the first frame some 50 MB
+// and a third more time, though the window never draws with it.
+bool CheapWayland() {
+  SDL_version v{};
+  SDL_GetVersion(&v);
+  return v.major > 2 || (v.major == 2 && v.minor >= 29);
+}
+
+// The player's SDL_VIDEODRIVER when set. Else in a Wayland session native Wayland where SDL makes its
+// window cheaply, with the output's own scale and no scaling by Xwayland; X11 first elsewhere, Xwayland
+// too (it has positions, a global pointer and warps). Never SDL's own last resort, a window nobody sees.
 std::vector<const char*> DriverChoice() {
   const char* set = std::getenv("SDL_VIDEODRIVER");
   if (set && *set) return {nullptr};
+  const char* session = std::getenv("WAYLAND_DISPLAY");
+  if (session && *session && CheapWayland()) return {"wayland", "x11"};
   return {"x11", "wayland"};
 }
 }  // namespace
