@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # X11 against native Wayland, side by side: the game's CPU over a whole game (the real-window game
-# test on the bare X server and under mutter's Wayland compositor, both at once, each on an X server of
-# its own), then the first frame (first_frame_bench on one X server with mutter on it, X11 and Wayland
-# in turn).   desktops.sh BUILD [RUNS]   (BUILD: a release build folder; RUNS of the first frame, 10)
+# test on the bare X server and under a Wayland compositor, both at once, each on an X server of its
+# own), then the first frame (first_frame_bench on one X server with the compositor on it, X11 and
+# Wayland in turn). The compositor is mutter unless KOLU_WAYLAND names another desktop of the window
+# tests (weston, sway).
+#   [KOLU_WAYLAND=...] desktops.sh BUILD [RUNS]   (BUILD: a release build folder; RUNS of the first frame, 10)
 # Exits 0 when every figure came out, goals missed or not.
 set -uo pipefail
 
@@ -10,22 +12,23 @@ build=$(realpath "${1:?usage: $0 BUILD [RUNS]}")
 runs=${2:-10}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 game_test=$here/../tests/window/window_game_xvfb_test.sh
+wl=${KOLU_WAYLAND:-wayland}
 for f in "$build/src/kolu" "$build/tests/xpixel" "$build/bench/first_frame_bench"; do
   [ -x "$f" ] || { echo "desktops: $f is missing (cmake -DKOLU_BENCH=ON $build && cmake --build $build)" >&2; exit 2; }
 done
 
 echo "==== a whole game, X11 and Wayland at once"
 out=$(mktemp -d)
-for d in bare wayland; do
+for d in bare "$wl"; do
   # In the temp folder: the test leaves its pictures where it runs.
   (cd "$out" && KOLU_DESKTOP=$d bash "$game_test" "$build/src/kolu" "$build/tests/xpixel" >"$out/$d.txt" 2>&1) &
 done
 # Beside them Wayland at 2x: an output at scale 2 on a screen that holds the window twice as large.
-(cd "$out" && KOLU_DESKTOP=wayland OUTPUT_SCALE=2 WINDOW_SCALE=2 SW=1920 SH=1600 \
+(cd "$out" && KOLU_DESKTOP=$wl OUTPUT_SCALE=2 WINDOW_SCALE=2 SW=1920 SH=1600 \
   bash "$game_test" "$build/src/kolu" "$build/tests/xpixel" >"$out/wayland-2x.txt" 2>&1) &
 wait
 failed=0
-for d in bare wayland; do
+for d in bare "$wl"; do
   grep -h '^CPU over the game' "$out/$d.txt" ||
     { echo "desktops: the game on $d failed:" >&2; cat "$out/$d.txt" >&2; failed=1; }
 done
@@ -34,7 +37,7 @@ grep -h '^CPU over the game' "$out/wayland-2x.txt" | sed 's/^/wayland at 2x: /' 
 rm -rf "$out"
 
 echo "==== start to first frame, X11 and Wayland on one X server with the compositor on it"
-export KOLU_DESKTOP=wayland
+export KOLU_DESKTOP=$wl
 xpixel=$build/tests/xpixel
 source "$here/../tests/window/xvfb_common.sh"
 start_xvfb

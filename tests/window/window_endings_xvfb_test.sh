@@ -39,17 +39,9 @@ ending() {
   kolu_pid=""
   [ "$rc" -eq "$2" ] || fail "after $1 kolu ended with exit code $rc, not $2"
   expect_settings "${defaults[@]}" || true
+  stop_desktops
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" && wait "$xvfb_pid"
   xvfb_pid=""
-  desktops_gone
-}
-# A compositor ends with its X server; the next one starts once it has.
-desktops_gone() {
-  local p deadline=$(($(now_ms) + 5000))
-  for p in "${desktop_pids[@]}"; do
-    while alive "$p" && [ "$(now_ms)" -lt "$deadline" ]; do sleep 0.05; done
-  done
-  desktop_pids=()
 }
 
 step=huge
@@ -65,9 +57,9 @@ start=$(now_ms)
 xdotool key Escape || die "cannot send Esc"
 expect_exit Esc "$start"
 [ "$(stat -c '%i %s %Y' "$ini")" = "$before" ] || fail "the file of 100 GB was changed: $(stat -c '%i %s %Y' "$ini")"
+stop_desktops
 kill "$xvfb_pid" && wait "$xvfb_pid"
 xvfb_pid=""
-desktops_gone
 
 ending TERM 0
 ending INT 0

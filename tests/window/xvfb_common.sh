@@ -34,10 +34,23 @@ tmp=$(mktemp -d)
 xvfb_pid="" kolu_pid="" desktop_pids=()
 cleanup() {
   [ -n "$kolu_pid" ] && kill -KILL "$kolu_pid" 2>/dev/null
-  local p
-  for p in "${desktop_pids[@]}"; do kill "$p" 2>/dev/null; done
+  stop_desktops
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$tmp"
+}
+# Ends the desktop's programs while their X server still runs: a compositor that loses its X server
+# before it has handled the signal may spin for ever (weston does). Whatever has not ended within 3 s
+# is killed.
+stop_desktops() {
+  local p deadline
+  for p in "${desktop_pids[@]}"; do kill "$p" 2>/dev/null; done
+  deadline=$(($(date +%s%N) / 1000000 + 3000))
+  for p in "${desktop_pids[@]}"; do
+    while kill -0 "$p" 2>/dev/null && ! grep -q '^State:.*Z' "/proc/$p/status" 2>/dev/null &&
+      [ $(($(date +%s%N) / 1000000)) -lt "$deadline" ]; do sleep 0.05; done
+    kill -KILL "$p" 2>/dev/null
+  done
+  desktop_pids=()
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
