@@ -73,10 +73,11 @@ else
   grep -q '<developer_name>ZEK-Software</developer_name>' "$metainfo" ||
     fail "AppStream $appstream: no <developer_name> $again"
 fi
-# The release's changes are the items of the changelog's newest entry, continuation lines joined.
+# The release's changes are the items of the changelog's newest entry, continuation lines joined,
+# without the headers that group them by who made them ("  [ Name ]").
 items() { sed 's/^[[:space:]]*//; s/&lt;/</g; s/&gt;/>/g; s/&amp;/\&/g' | tr '\n' ' ' | sed 's/  */ /g; s/^ //; s/ $//'; }
 changelog=$(zcat "$usr/share/doc/kolu/changelog.gz")
-want=$(sed -n '2,/^ -- /p' <<<"$changelog" | grep -v '^ -- ' | sed 's/^  \* /* /' | items)
+want=$(sed -n '2,/^ -- /p' <<<"$changelog" | grep -v -e '^ -- ' -e '^  \[' | sed 's/^  \* /* /' | items)
 got=$(sed -n '/<release /,/<\/release>/p' "$metainfo" | sed -n 's|.*<li>\(.*\)</li>.*|* \1|p' | items)
 [ -n "$got" ] && [ "$got" = "$want" ] || fail "the release says \"$got\", the changelog \"$want\""
 
