@@ -235,7 +235,7 @@ struct TIniFile::TImpl {
   std::unordered_map<std::string, std::size_t> byName;  // lower-case name -> first such section
   std::string eol = "\n";
   bool dirty = false;
-  bool wrote = false;  // a write call came, changing something or not: time to tidy up
+  bool wrote = false;  // a write call came, changing something or not: the file is written
   // A file we could not read, or that is no settings file, or one we must not follow to: it stays
   // exactly as it is, since replacing it would lose what we never saw.
   bool unusable = false;
@@ -244,7 +244,6 @@ struct TIniFile::TImpl {
   const std::string* FindLine(const std::string& section, const std::string& key) const;
   std::string Serialize() const;
   bool Commit(const std::string& data) const;
-  void Tidy() const;
 
   static std::string_view ValueOf(const std::string& line) {
     return Trim(std::string_view(line).substr(line.find('=') + 1));
@@ -346,6 +345,12 @@ bool TIniFile::TImpl::Commit(const std::string& data) const {
   }
   const auto [dir, base] = SplitFolder(target);
   if (base.empty()) return false;
+  // Root makes no file of its own in another user's folder (a home under sudo -E): that user could not
+  // replace it. A file that is there is replaced as that user's, below.
+  if (!exists && ::geteuid() == 0) {
+    struct stat folder {};
+    if (::stat(dir.empty() ? "." : dir.c_str(), &folder) != 0 || folder.st_uid != 0) return false;
+  }
   RemoveLeftovers(dir, base);
 
   std::string temp;
@@ -383,14 +388,6 @@ bool TIniFile::TImpl::Commit(const std::string& data) const {
     ::close(dfd);
   }
   return true;
-}
-
-// Leftovers go at a write that changes nothing as well, or one kill would leave its file for good.
-void TIniFile::TImpl::Tidy() const {
-  std::string target;
-  if (!FollowLinks(fileName, target)) return;
-  const auto [dir, base] = SplitFolder(target);
-  RemoveLeftovers(dir, base);
 }
 
 TIniFile::TIniFile(const std::string& fileName) : impl_(std::make_unique<TImpl>()) {
@@ -467,11 +464,7 @@ void TIniFile::WriteBool(const std::string& section, const std::string& key, boo
 
 bool TIniFile::UpdateFile() {
   if (impl_->unusable) return !impl_->dirty;
-  if (!impl_->dirty) {
-    if (impl_->wrote) impl_->Tidy();
-    impl_->wrote = false;
-    return true;
-  }
+  if (!impl_->wrote) return true;
   if (!impl_->Commit(impl_->Serialize())) return false;
   impl_->dirty = impl_->wrote = false;
   return true;

@@ -33,9 +33,10 @@ class TIniFile {
   void WriteInteger(const std::string& section, const std::string& key, int value);
   void WriteBool(const std::string& section, const std::string& key, bool value);  // "1" or "0"
 
-  // Replaces the file, atomically, if anything changed; a write call also removes what a killed
-  // writer left beside the file. False when the write failed: the old file is then left as it was and
-  // the changes stay pending. An unusable file is never written, nor one that would grow too long.
+  // Replaces the file, atomically, once a write call came, whether it changed anything or not, and
+  // removes what a killed writer left beside the file. False when the write failed: the old file is then
+  // left as it was and the writes stay pending. An unusable file is never written, nor a read-only one,
+  // nor one that would grow too long; root creates none in a folder of another user's.
   bool UpdateFile();
 
   // False for an unusable file (see the constructor): it is left exactly as it is.

@@ -264,12 +264,13 @@ TEST_F(IniFileTest, LineEndsFollowTheFilesMajority) {
   }
 }
 
-TEST_F(IniFileTest, NothingChangedMeansNothingWritten) {
+// Reading alone writes nothing; a write call writes the file, also one that changes no value, once.
+TEST_F(IniFileTest, EveryWriteIsCommittedOnce) {
   {
     TIniFile ini(Path());
     EXPECT_TRUE(ini.UpdateFile());
   }
-  EXPECT_FALSE(fs::exists(Path()));  // reading alone creates no file
+  EXPECT_FALSE(fs::exists(Path()));
 
   Put(Path(), "[s]\na = 1\n");
   struct stat before {};
@@ -277,11 +278,10 @@ TEST_F(IniFileTest, NothingChangedMeansNothingWritten) {
   {
     TIniFile ini(Path());
     ini.WriteString("s", "a", "1");  // the value it already has
-    EXPECT_TRUE(ini.UpdateFile());
   }
   struct stat after {};
   ASSERT_EQ(::stat(Path().c_str(), &after), 0);
-  EXPECT_EQ(after.st_ino, before.st_ino);  // a commit would have renamed a new file in
+  EXPECT_NE(after.st_ino, before.st_ino);  // replaced by a commit's rename
   EXPECT_EQ(Get(Path()), "[s]\na = 1\n");
 
   TIniFile ini(Path());
@@ -291,6 +291,7 @@ TEST_F(IniFileTest, NothingChangedMeansNothingWritten) {
   EXPECT_TRUE(ini.UpdateFile());  // committed already
   ASSERT_EQ(::stat(Path().c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(Get(Path()), "[s]\na=2\n");
 }
 
 TEST_F(IniFileTest, NamesTheFileCannotHoldAreIgnored) {
@@ -438,6 +439,33 @@ TEST_F(IniFileTest, UnreadableFileIsNotOverwritten) {
     ASSERT_EQ(::chmod(Path().c_str(), 0600), 0);
     EXPECT_EQ(Get(Path()), "[s]\na=1\n");
   });
+}
+
+// Root makes no file in a folder of another user's (a home under sudo -E): the write fails and leaves
+// nothing; a file of that user's already there is replaced and stays theirs.
+TEST_F(IniFileTest, RootMakesNoFileInAnotherUsersFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can write into another user's folder";
+  ASSERT_EQ(::chown(dir_.c_str(), 54321, 54321), 0);
+  {
+    TIniFile ini(Path());
+    ini.WriteBool("setup", "ral", true);
+    EXPECT_FALSE(ini.UpdateFile());
+  }
+  EXPECT_TRUE(Entries().empty());
+
+  Put(Path(), "[setup]\nral=0\n");
+  ASSERT_EQ(::chown(Path().c_str(), 54321, 54321), 0);
+  {
+    TIniFile ini(Path());
+    ini.WriteBool("setup", "ral", true);
+    EXPECT_TRUE(ini.UpdateFile());
+  }
+  EXPECT_EQ(Get(Path()), "[setup]\nral=1\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(Path().c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 54321u);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"kolu.ini"});
+  ASSERT_EQ(::chown(dir_.c_str(), 0, 0), 0);
 }
 
 // A link planted in a shared folder by another user must not lead us to a file of theirs or of root's
@@ -717,14 +745,20 @@ TEST_F(IniFileTest, LeftoversOfKilledWritersGo) {
     ASSERT_EQ(::utimensat(AT_FDCWD, Path(name).c_str(), t, 0), 0);
   };
   age(leftover, 60);
-  const std::vector<std::string> kept = {".kolu.ini.fresh123",  ".kolu.ini.locked12",  ".kolu.ini.x",
-                                         ".kolu.ini.12345678x", ".other.ini.12345678", "kolu.ini.12345678"};
+  // Near misses of the pattern are the player's own files: another first character, another separator,
+  // other characters in the suffix, a suffix one shorter or one longer, another base.
+  const std::vector<std::string> kept = {
+      ".kolu.ini.fresh123",  ".kolu.ini.locked12",  ".kolu.ini.x",         ".kolu.ini.12345678x",
+      ".other.ini.12345678", "kolu.ini.12345678",   "_kolu.ini.12345678",  ".kolu.ini-12345678",
+      ".kolu.ini.1234567-",  ".kolu.ini.1234 678",  ".kolu.ini.1234567",   ".kolu.ini.123456789",
+      ".kolu.inix12345678",  "..kolu.ini.1234567"};
   for (const std::string& n : kept) {
     Put(Path(n), "x");
     if (n != ".kolu.ini.fresh123") age(n, 60);
   }
   const int held = ::open(Path(".kolu.ini.locked12").c_str(), O_RDONLY);
-  ASSERT_EQ(::flock(held, LOCK_EX), 0);  // a writer at work, stopped a minute in its fsync
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);  // a writer at work, stopped in its fsync, however long ago
+  age(".kolu.ini.locked12", 400 * 24 * 3600);
   std::vector<std::string> want = {"kolu.ini"};
   want.insert(want.end(), kept.begin(), kept.end());
   if (::geteuid() == 0) {
