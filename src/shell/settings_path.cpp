@@ -1,6 +1,7 @@
 // The place of the settings file: the choice from the situation, and making that place ready.
 #include "shell/settings_path.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,11 +14,27 @@ namespace fs = std::filesystem;
 
 namespace settings {
 
+const char* const kInstallMark = KOLU_INSTALL_MARK;
+
 namespace {
 
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
   return v ? v : "";
+}
+
+// As fs::create_directories, but for root only inside its own folders: a folder it made in another
+// user's home would be root's, and that user could not make their own there.
+bool MakeFolders(const fs::path& folder) {
+  std::error_code ec;
+  fs::path have = folder;
+  while (!have.empty() && !fs::exists(have, ec) && have.has_relative_path()) have = have.parent_path();
+  if (have == folder) return fs::is_directory(folder, ec);
+  struct stat st {};
+  if (::geteuid() == 0 && (::stat(have.empty() ? "." : have.c_str(), &st) != 0 || st.st_uid != 0))
+    return false;
+  fs::create_directories(folder, ec);
+  return !ec;
 }
 
 }  // namespace
@@ -30,6 +47,7 @@ Situation Gather(const std::string& exeFolder) {
     s.exeFolderWritable = ::access(exeFolder.c_str(), W_OK | X_OK) == 0;
     std::error_code ec;
     s.fileBesideExe = fs::is_regular_file(fs::path(exeFolder) / kFileName, ec);
+    s.installed = fs::is_regular_file(fs::path(exeFolder) / kInstallMark, ec);
   }
   s.xdgConfigHome = Env("XDG_CONFIG_HOME");
   s.home = Env("HOME");
@@ -38,23 +56,24 @@ Situation Gather(const std::string& exeFolder) {
 
 Place Choose(const Situation& s) {
   const std::string beside = (fs::path(s.exeFolder) / kFileName).string();
-  if (s.exeFolderWritable) return {beside, {}};
+  if (s.exeFolderWritable && !s.installed) return {beside, {}};
   // A relative XDG_CONFIG_HOME is to be ignored, as the base-directory rules say.
   fs::path config;
   if (!s.xdgConfigHome.empty() && fs::path(s.xdgConfigHome).is_absolute())
     config = s.xdgConfigHome;
   else if (!s.home.empty())
     config = fs::path(s.home) / ".config";
+  else if (s.installed)
+    return {};  // nowhere: the defaults, and nothing written
   else
     return {beside, {}};  // nowhere better: the write fails quietly, as it always did there
-  return {(config / "kolu" / kFileName).string(), s.fileBesideExe ? beside : std::string()};
+  return {(config / "kolu" / kFileName).string(), s.fileBesideExe && !s.installed ? beside : std::string()};
 }
 
 std::string Prepare(const Place& p) {
   std::error_code ec;
   const fs::path folder = fs::path(p.file).parent_path();
-  if (!folder.empty()) fs::create_directories(folder, ec);
-  if (ec) return p.carryOver.empty() ? p.file : p.carryOver;
+  if (!folder.empty() && !MakeFolders(folder)) return p.carryOver.empty() ? p.file : p.carryOver;
   if (!p.carryOver.empty() && !fs::exists(p.file, ec)) {
     // A file that is no settings file is left where it is: the player's own file starts afresh.
     if (!TIniFile(p.carryOver).Usable()) return p.file;

@@ -1,5 +1,5 @@
-// Where the settings file lives: beside the executable while that folder can be written (a build
-// folder, a portable copy), otherwise in the player's configuration folder.
+// Where the settings file lives: beside the executable while that folder can be written and is no
+// installation (a build folder, a portable copy), otherwise in the player's configuration folder.
 #pragma once
 
 #include <string>
@@ -7,6 +7,8 @@
 namespace settings {
 
 inline constexpr const char* kFileName = "kluini.mrk";
+// Where the installed menu entry lies, seen from the folder of the installed executable.
+extern const char* const kInstallMark;
 
 // What the choice depends on; Gather reads it from the running system, tests make it up.
 struct Situation {
@@ -15,6 +17,9 @@ struct Situation {
   bool fileBesideExe = false;  // a settings file already lies beside the executable
   std::string xdgConfigHome;   // the environment's values, empty when unset
   std::string home;
+  // The executable lies where an installation puts it (the installed menu entry is beside it): it never
+  // writes beside itself, for root neither, and what lies there is none of the player's.
+  bool installed = false;
 };
 
 struct Place {
@@ -27,8 +32,8 @@ struct Place {
 Situation Gather(const std::string& exeFolder);
 Place Choose(const Situation& s);
 // Creates the folder of p.file and copies p.carryOver into it when p.file does not exist yet; one that is
-// no usable settings file (see TIniFile) is not copied. Returns the file to use: p.file, or p.carryOver
-// while it cannot be carried over.
+// no usable settings file (see TIniFile) is not copied. Root creates no folder in one of another user's
+// (a home under sudo -E). Returns the file to use: p.file, or p.carryOver while it cannot be carried over.
 std::string Prepare(const Place& p);
 
 // The whole way from the executable's folder to the settings file.

@@ -105,16 +105,17 @@ for _ in $(seq 100); do
 done
 [ -s "$tmp/display" ] || fail "Xvfb did not name its display within 10 s: $(cat "$tmp/xvfb.log")"
 # shellcheck disable=SC2016 # expanded by the inner shell
-DISPLAY=":$(head -n1 "$tmp/display")" HOME=$tmp/home SDL_VIDEODRIVER=x11 timeout 60 env -u XAUTHORITY \
+DISPLAY=":$(head -n1 "$tmp/display")" HOME=$tmp/home SDL_VIDEODRIVER=x11 timeout 60 env -u XAUTHORITY -u XDG_CONFIG_HOME \
   bash -c '"$1" & pid=$!
     timeout 20 xdotool search --sync --name "^KOLU" >/dev/null || { kill -KILL $pid; exit 3; }
     kill -TERM $pid; wait $pid' _ "$root/usr/games/kolu" >"$tmp/run.log" 2>&1 ||
   fail "the installed program did not show its window and end cleanly (exit $?): $(cat "$tmp/run.log")"
-# The private root's games folder is ours to write, so the settings file goes beside the program (as
-# in a folder the player unpacked it into); dpkg leaves it, as it leaves every file of the player's.
-[ -s "$root/usr/games/kluini.mrk" ] || fail "the installed program wrote no settings beside itself"
+# Installed, the program keeps its settings in the player's folder, never beside itself, although the
+# private root's games folder is ours (root's) to write.
+[ -s "$tmp/home/.config/kolu/kluini.mrk" ] || fail "the installed program wrote no settings into ~/.config/kolu"
+[ ! -e "$root/usr/games/kluini.mrk" ] || fail "the installed program wrote its settings beside itself"
 out=$(dpkg_root --purge kolu 2>&1) || fail "dpkg --purge: $out"
-left=$(cd "$root" && find . ! -type d ! -path './var/lib/dpkg/*' ! -path ./usr/games/kluini.mrk)
+left=$(cd "$root" && find . ! -type d ! -path './var/lib/dpkg/*')
 [ -z "$left" ] || fail "left after removal: $left"
 
 echo "package $(basename "$deb") is complete"

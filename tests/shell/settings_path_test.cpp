@@ -46,6 +46,16 @@ TEST(SettingsPathTest, ChoiceForEachSituation) {
        {"/usr/bin", false, true, "/x/conf", "/home/p"},
        {"/x/conf/kolu/kluini.mrk", "/usr/bin/kluini.mrk"}},
       {"unwritable, no home at all", {"/usr/bin", false, false, "", ""}, {"/usr/bin/kluini.mrk", ""}},
+      // Installed: never beside the program, root's writable folder included, and nothing carried over
+      // from there.
+      {"installed, writable (root)",
+       {"/usr/games", true, false, "", "/root", true},
+       {"/root/.config/kolu/kluini.mrk", ""}},
+      {"installed, writable, file beside",
+       {"/usr/games", true, true, "/x/conf", "/root", true},
+       {"/x/conf/kolu/kluini.mrk", ""}},
+      {"installed, file beside", {"/usr/games", false, true, "", "/home/p", true}, {"/home/p/.config/kolu/kluini.mrk", ""}},
+      {"installed, no home at all", {"/usr/games", true, false, "", "", true}, {"", ""}},
   };
   for (const Case& c : cases) {
     const Place got = settings::Choose(c.in);
@@ -154,4 +164,44 @@ TEST_F(SettingsGatherTest, ReadsFolderAndEnvironment) {
   s = settings::Gather((dir / "fehlt").string());
   EXPECT_FALSE(s.exeFolderWritable);
   EXPECT_FALSE(s.fileBesideExe);
+  EXPECT_FALSE(s.installed);
+}
+
+// An installation is known by its menu entry where the installation puts it, not by permissions: a copy
+// of the same tree without the entry (a build folder, an unpacked archive) is none.
+TEST_F(SettingsGatherTest, KnowsAnInstallationByItsMenuEntry) {
+  const fs::path games = dir / "usr" / "games";
+  const fs::path mark = games / settings::kInstallMark;
+  fs::create_directories(games);
+  EXPECT_FALSE(settings::Gather(games.string()).installed);
+  fs::create_directories(mark.parent_path());
+  Write(mark, "[Desktop Entry]\n");
+  const Situation s = settings::Gather(games.string());
+  EXPECT_TRUE(s.installed);
+  EXPECT_TRUE(s.exeFolderWritable);
+  ::setenv("HOME", (dir / "home").c_str(), 1);
+  ::unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(settings::FileFor(games.string()), (dir / "home" / ".config" / "kolu" / "kluini.mrk").string());
+  EXPECT_FALSE(fs::exists(games / "kluini.mrk"));
+}
+
+// Root with another user's home (sudo -E) makes no folder there; the settings are then not written. The
+// user's own folder, once there, is used, and their file stays theirs (TIniFile).
+TEST_F(SettingsPrepareTest, RootMakesNoFolderInAnotherUsersHome) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can be in another user's home";
+  const fs::path home = dir / "home";
+  fs::create_directories(home);
+  ASSERT_EQ(::chown(home.c_str(), 54321, 54321), 0);
+  const fs::path file = home / ".config" / "kolu" / "kluini.mrk";
+  EXPECT_EQ(settings::Prepare({file.string(), ""}), file.string());
+  EXPECT_FALSE(fs::exists(home / ".config"));
+
+  fs::create_directories(file.parent_path());
+  for (const fs::path& f : {home / ".config", file.parent_path()}) ASSERT_EQ(::chown(f.c_str(), 54321, 54321), 0);
+  EXPECT_EQ(settings::Prepare({file.string(), ""}), file.string());
+  EXPECT_FALSE(fs::exists(file));
+  // Root's own folders are root's to make folders in.
+  const fs::path own = dir / "root" / ".config" / "kolu" / "kluini.mrk";
+  EXPECT_EQ(settings::Prepare({own.string(), ""}), own.string());
+  EXPECT_TRUE(fs::is_directory(own.parent_path()));
 }
