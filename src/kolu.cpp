@@ -5,11 +5,16 @@
 #include "platform/graphics.h"
 #include "platform/sdl/endings.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/text.h"
 #include "unit1.h"
 
 int main() {
+  plat::InstallEndings();
   try {
+    // Both before the window exists, so that a start that cannot show the game writes nothing.
     auto backend = plat::CreateSdlBackend();
+    if (!plat::TextEngine::Get().HasFont(plat::FontSpec{}))
+      throw std::runtime_error("no font: fontconfig has none for \"Arial\", nor a sans font in its place");
     plat::SetDeviceScale(backend->PreferredScale());
     InitApplication(std::move(backend));
     Form1 = Application->CreateForm<TForm1>();
@@ -19,7 +24,7 @@ int main() {
     Application->Run();
     plat::OnDisplayLost(nullptr);
   } catch (const std::runtime_error& e) {
-    // Only the window system can fail here (no display, say): tell the one who started us.
+    // Only the window system and the fonts can fail here (no display, say): tell the one who started us.
     std::fprintf(stderr, "kolu: %s\n", e.what());
     DoneApplication();
     return 1;

@@ -315,6 +315,11 @@ void TextEngine::Draw(std::uint32_t* pixels, int stride, const TRect& clip, int 
   }
 }
 
+bool TextEngine::HasFont(const FontSpec& f) {
+  std::lock_guard lock(mutex_);
+  return impl_->Resolve(f) != nullptr;
+}
+
 bool TextEngine::TrueType(const FontSpec& f) {
   std::lock_guard lock(mutex_);
   Face* face = impl_->Resolve(f);

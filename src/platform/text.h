@@ -56,6 +56,9 @@ class TextEngine {
   void Draw(std::uint32_t* pixels, int stride, const TRect& clip, int x, int y, const FontSpec& f,
             std::u32string_view text, std::uint32_t rgb, int scale = 1);
 
+  // Whether fontconfig gives any face for `f`, its own or the nearest sans font: without one no text shows.
+  bool HasFont(const FontSpec& f);
+
   // Whether the face `f` resolves to has TrueType outlines (not Type 1, CFF or a bitmap font).
   bool TrueType(const FontSpec& f);
 

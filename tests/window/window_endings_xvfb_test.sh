@@ -70,4 +70,23 @@ if on_wayland; then
 else
   grep -q 'X connection to .* broken\|XIO' "$tmp/kolu.log" || fail "Xlib's word on the lost display is missing"
 fi
+# Started by a launcher that closed its error output: the settings are written before the line that
+# goes nowhere, and writing it does not end the program by SIGPIPE.
+closed_stderr=1 ending lost 1
+
+# Started with SIGHUP ignored (nohup): a hang-up leaves it running, a SIGTERM then ends it as always.
+step=nohup
+rm -f "$ini"
+start_xvfb
+kolu_signals="--default-signal=INT --ignore-signal=HUP" start_kolu "$kolu"
+sleep 1
+kill -HUP "$kolu_pid"
+sleep 1
+alive "$kolu_pid" || fail "under nohup a hang-up ended kolu"
+start=$(now_ms)
+kill -TERM "$kolu_pid"
+expect_exit TERM "$start" && expect_settings "${defaults[@]}"
+kill "$xvfb_pid" && wait "$xvfb_pid"
+xvfb_pid=""
+desktops_gone
 finish

@@ -225,14 +225,27 @@ start_mutter() {
   find_compositor mutter
 }
 
+# The copy in the background with the environment ENV... (words for env), its output in kolu.log.
+# SIGINT and SIGHUP as from a terminal: a script's background job would otherwise start with SIGINT
+# ignored, and a suite run under nohup with SIGHUP; kolu_signals replaces that. With closed_stderr set,
+# its error output is a pipe whose reader has gone, as from a launcher that closed it. Sets kolu_pid.
+launch() {
+  local -a signals
+  read -r -a signals <<<"${kolu_signals:---default-signal=INT,HUP}"
+  if [ -n "${closed_stderr:-}" ]; then
+    env "${signals[@]}" "$@" "$tmp/kolu" >"$tmp/kolu.log" 2> >(exec true) &
+  else
+    env "${signals[@]}" "$@" "$tmp/kolu" >"$tmp/kolu.log" 2>&1 &
+  fi
+  kolu_pid=$!
+}
+
 # A copy in a directory of its own: no settings file from an earlier run, none left behind.
 # Sets kolu_pid and wid.
-# SIGINT as from a terminal: a script's background job would otherwise start with it ignored.
 start_kolu() {
   cp "$1" "$tmp/kolu" || die "cannot copy $1"
   if on_wayland; then
-    env --default-signal=INT -u DISPLAY WAYLAND_DISPLAY="$wayland_display" "$tmp/kolu" >"$tmp/kolu.log" 2>&1 &
-    kolu_pid=$!
+    launch -u DISPLAY WAYLAND_DISPLAY="$wayland_display"
     # The input focus of the X server goes to the compositor's window, which hands it on.
     wid=$compositor
     local deadline=$(($(now_ms) + 15000))
@@ -243,8 +256,7 @@ start_kolu() {
     done
     return
   fi
-  env --default-signal=INT "$tmp/kolu" >"$tmp/kolu.log" 2>&1 &
-  kolu_pid=$!
+  launch
   wid=$(timeout 15 xdotool search --sync --onlyvisible --limit 1 --name '^KOLU')
   [ -n "$wid" ] || die "no visible window named KOLU within 15 s"
 }

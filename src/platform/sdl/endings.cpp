@@ -1,8 +1,7 @@
-// SIGHUP as SIGTERM, and a last word before Xlib ends the process on a lost display.
+// SIGHUP as SIGTERM, closed outputs, and a last word before Xlib ends the process on a lost display.
 #include "endings.h"
 
 #include <X11/Xlib.h>
-#include <dlfcn.h>
 
 #include <cerrno>
 #include <csignal>
@@ -42,12 +41,15 @@ int DisplayLost(Display* d) {
 void OnDisplayLost(std::function<void()> last) { LastWord() = std::move(last); }
 
 void EndOnLostDisplay(const char* what) {
-  std::fprintf(stderr, "kolu: lost the connection to %s\n", what);
+  // The settings first: the line after them may go to an output nobody reads any more.
   if (auto last = std::exchange(LastWord(), nullptr)) last();
+  std::fprintf(stderr, "kolu: lost the connection to %s\n", what);
   std::exit(1);
 }
 
 void InstallEndings() {
+  // A launcher that closed our output or error must not end us at the first line written there.
+  std::signal(SIGPIPE, SIG_IGN);
   struct sigaction old {};
   if (::sigaction(SIGHUP, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) {
     struct sigaction sa {};
@@ -55,16 +57,14 @@ void InstallEndings() {
     sigemptyset(&sa.sa_mask);
     ::sigaction(SIGHUP, &sa, nullptr);
   }
-  // SDL loads Xlib itself, and only on X11: find the library it loaded, and do not load one.
+}
+
+void WatchDisplay() {
+  // After SDL's start, so that nothing it sets up replaces ours; Xlib is linked on every SDL we build on.
   static bool installed = false;
   if (installed) return;
-  void* xlib = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-  if (!xlib) return;
-  if (auto set = reinterpret_cast<decltype(&XSetIOErrorHandler)>(::dlsym(xlib, "XSetIOErrorHandler"))) {
-    xlibsOwn = set(DisplayLost);
-    installed = true;
-  }
-  ::dlclose(xlib);
+  installed = true;
+  xlibsOwn = XSetIOErrorHandler(DisplayLost);
 }
 
 }  // namespace plat

@@ -9,12 +9,16 @@ namespace plat {
 // window, after which the process ends as it always did there, with exit code 1. Empty: nothing.
 void OnDisplayLost(std::function<void()> last);
 
-// Once SDL is up: SIGHUP (the terminal closed, the player logged out) ends the program as SIGTERM does,
-// unless it was ignored when we started (nohup); a lost X display runs OnDisplayLost's function.
+// First thing at the start: a closed standard output or error makes writes there fail instead of ending
+// the program (SIGPIPE ignored); SIGHUP (the terminal closed, the player logged out) ends the program as
+// SIGTERM does, unless it was ignored when we started (nohup).
 void InstallEndings();
 
+// Once SDL is up: a lost X display runs OnDisplayLost's function.
+void WatchDisplay();
+
 // A display whose library does not end the process itself (Wayland) was lost: OnDisplayLost's function,
-// a line naming what went away, exit code 1, as on X11.
+// then a line naming what went away, exit code 1, as on X11.
 [[noreturn]] void EndOnLostDisplay(const char* what);
 
 }  // namespace plat

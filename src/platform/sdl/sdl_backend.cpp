@@ -43,6 +43,9 @@ class SdlBackend final : public Backend {
   bool WaitEvent(std::int64_t timeoutMs) override;
   bool WaitEventUntil(std::uint64_t deadlineMs) override;
 
+  // Opens the display; false with SDL's error saying what was tried.
+  bool Start() { return StartVideo(); }
+
   void CreateWindow(int width, int height) override;
   void ShowWindow() override;
   void DestroyWindow() override;
@@ -231,15 +234,47 @@ bool CheapWayland() {
   return v.major > 2 || (v.major == 2 && v.minor >= 29);
 }
 
+struct Driver {
+  const char* name;     // nullptr: the player's SDL_VIDEODRIVER
+  std::string display;  // what it would open, for the message when it cannot
+  std::string absent;   // non-empty: there is nothing to try, and why
+};
+
+std::string EnvText(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
 // The player's SDL_VIDEODRIVER when set. Else in a Wayland session native Wayland where SDL makes its
 // window cheaply, with the output's own scale and no scaling by Xwayland; X11 first elsewhere, Xwayland
 // too (it has positions, a global pointer and warps). Never SDL's own last resort, a window nobody sees.
-std::vector<const char*> DriverChoice() {
-  const char* set = std::getenv("SDL_VIDEODRIVER");
-  if (set && *set) return {nullptr};
-  const char* session = std::getenv("WAYLAND_DISPLAY");
-  if (session && *session && CheapWayland()) return {"wayland", "x11"};
-  return {"x11", "wayland"};
+// A driver with nothing to open is not tried: libwayland would print its own lines for a missing
+// runtime folder.
+std::vector<Driver> DriverChoice() {
+  const std::string set = EnvText("SDL_VIDEODRIVER");
+  if (!set.empty()) return {{nullptr, "SDL_VIDEODRIVER=" + set, {}}};
+  const std::string x = EnvText("DISPLAY");
+  Driver x11{"x11", "X11 display " + x, x.empty() ? "X11: DISPLAY is not set" : ""};
+  const std::string wd = EnvText("WAYLAND_DISPLAY"), run = EnvText("XDG_RUNTIME_DIR");
+  const std::string name = wd.empty() ? "wayland-0" : wd;
+  Driver wayland{"wayland", {}, {}};
+  if (!EnvText("WAYLAND_SOCKET").empty())
+    wayland.display = "the Wayland socket WAYLAND_SOCKET names";
+  else if (name[0] == '/')
+    wayland.display = "Wayland display " + name;
+  else if (run.empty() || run[0] != '/')
+    wayland.absent = "Wayland: XDG_RUNTIME_DIR is " + std::string(run.empty() ? "not set" : "no absolute path");
+  else
+    wayland.display = "Wayland display " + run + "/" + name;
+  if (!wd.empty() && CheapWayland()) return {wayland, x11};
+  return {x11, wayland};
+}
+
+// SDL's drivers that run without showing anything anywhere.
+bool ShowsNoWindow(const char* driver) {
+  for (const char* none : {"dummy", "offscreen", "evdev"})
+    if (std::strcmp(driver, none) == 0) return true;
+  return false;
 }
 }  // namespace
 
@@ -256,19 +291,28 @@ bool SdlBackend::StartVideo() {
   setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
   std::string errors;
-  for (const char* driver : DriverChoice()) {
-    if (driver) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
-    if (SDL_Init(SDL_INIT_VIDEO) == 0) {
-      videoUp_ = true;
-      break;
+  for (const Driver& d : DriverChoice()) {
+    std::string why = d.absent;
+    if (why.empty()) {
+      if (d.name) SDL_SetHint(SDL_HINT_VIDEODRIVER, d.name);
+      if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+        if (!ShowsNoWindow(SDL_GetCurrentVideoDriver())) {
+          videoUp_ = true;
+          break;
+        }
+        why = d.display + ": the video driver " + SDL_GetCurrentVideoDriver() + " shows no window";
+        SDL_Quit();
+      } else {
+        why = d.display + ": " + SDL_GetError();
+      }
     }
-    errors += std::string(errors.empty() ? "" : "; ") + (driver ? driver : "video") + ": " + SDL_GetError();
+    errors += (errors.empty() ? "" : "; ") + why;
   }
   if (!videoUp_) {
-    SDL_SetError("%s", errors.c_str());
+    SDL_SetError("no display to show the window on (%s)", errors.c_str());
     return false;
   }
-  InstallEndings();
+  WatchDisplay();
   // On X11 the window surface goes through shared memory, ten times cheaper than a software OpenGL
   // context; Wayland's SDL has no window surface of its own, only the one drawn through a renderer.
   const bool x11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
@@ -809,6 +853,10 @@ std::string SdlBackend::ClipboardText() {
   return s;
 }
 
-std::unique_ptr<Backend> CreateSdlBackend() { return std::make_unique<SdlBackend>(); }
+std::unique_ptr<Backend> CreateSdlBackend() {
+  auto b = std::make_unique<SdlBackend>();
+  if (!b->Start()) throw std::runtime_error(SDL_GetError());
+  return b;
+}
 
 }  // namespace plat

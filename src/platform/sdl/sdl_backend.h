@@ -8,8 +8,9 @@
 
 namespace plat {
 
-// SDL is started by the first call that needs it (normally CreateWindow) and shut down by DestroyWindow.
-// CreateWindow throws std::runtime_error when there is no display to open or no way to show frames on it.
+// The factory opens the display and throws std::runtime_error, one line naming what was tried, when there
+// is none that shows a window; DestroyWindow shuts SDL down, and the first call that needs it again starts
+// it anew. CreateWindow throws when there is no way to show frames on the display.
 std::unique_ptr<Backend> CreateSdlBackend();
 
 }  // namespace plat

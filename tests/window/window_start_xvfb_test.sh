@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# A start that cannot show the game ends at once with one line naming what was tried and exit code 1,
+# and writes nothing: no display (nothing to try, or a display that does not answer), a video driver
+# that shows no window, no font at all.   window_start_xvfb_test.sh KOLU
+set -uo pipefail
+
+kolu=${1:?usage: $0 KOLU}
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_common.sh"
+require_tools Xvfb xprop
+cp "$kolu" "$tmp/kolu" || die "cannot copy $kolu"
+mkdir "$tmp/home" || die "cannot make a home"
+printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' >"$tmp/nofonts.conf"
+
+# An X display nobody serves: a second server's, once it has gone while the first one keeps its own.
+start_xvfb
+served=$DISPLAY first=$xvfb_pid
+rm -f "$tmp/display"
+start_xvfb
+gone=$DISPLAY
+kill "$xvfb_pid" && wait "$xvfb_pid"
+export DISPLAY=$served
+xvfb_pid=$first
+
+# Runs kolu with the environment ENV... (words for env, its options first) and wants one line matching LINE on its error
+# output, nothing on its output, exit code 1 within 3 s, and no file beside it or in its home.
+#   refused WHAT LINE ENV...
+refused() {
+  local what=$1 line=$2 rc lines
+  shift 2
+  step=$what
+  local start
+  start=$(now_ms)
+  (cd "$tmp" && env -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u XDG_CONFIG_HOME "$@" HOME="$tmp/home" \
+    timeout 3 ./kolu >"$tmp/out.log" 2>"$tmp/kolu.log")
+  rc=$?
+  lines=$(wc -l <"$tmp/kolu.log")
+  [ "$rc" -eq 1 ] || fail "$what: exit code $rc, not 1"
+  [ "$lines" -eq 1 ] || fail "$what: $lines lines, not one: $(cat "$tmp/kolu.log")"
+  grep -q -- "$line" "$tmp/kolu.log" || fail "$what: not the line $line: $(cat "$tmp/kolu.log")"
+  [ -s "$tmp/out.log" ] && fail "$what: wrote on its output: $(cat "$tmp/out.log")"
+  local written
+  written=$(cd "$tmp" && find home -mindepth 1; ls | grep -i mrk)
+  [ -z "$written" ] || fail "$what: wrote $written"
+  echo "$what: $(cat "$tmp/kolu.log") ($(($(now_ms) - start)) ms)"
+}
+
+refused "no display" "no display to show the window on (X11: DISPLAY is not set; Wayland: XDG_RUNTIME_DIR is not set)" \
+  -u DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER
+refused "a display nobody serves" "(X11 display $gone: .*; Wayland: XDG_RUNTIME_DIR is not set)" \
+  -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER DISPLAY="$gone"
+refused "no compositor in the runtime folder" "(X11 display $gone: .*; Wayland display $tmp/wayland-0: .*)" \
+  -u SDL_VIDEODRIVER DISPLAY="$gone" XDG_RUNTIME_DIR="$tmp"
+for driver in dummy offscreen evdev; do
+  refused "SDL_VIDEODRIVER=$driver" "(SDL_VIDEODRIVER=$driver: the video driver $driver shows no window)" \
+    SDL_VIDEODRIVER=$driver
+done
+refused "no font" "no font: fontconfig has none" -u SDL_VIDEODRIVER FONTCONFIG_FILE="$tmp/nofonts.conf"
+finish
