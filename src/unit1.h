@@ -132,7 +132,8 @@ class TForm1 : public TForm {
   void myMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void myMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void myMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-  void festlegen(TControl* tco);
+  // p: the pointer where the press was, in screen coordinates.
+  void festlegen(TControl* tco, TPoint p);
   void verschieben(TControl* tco, int m2, int m3);
   void rutsch(TImage* Sender, TPoint wohin);
   void anfang(int X, int Y, TImage* Sender);

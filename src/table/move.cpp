@@ -26,23 +26,23 @@ class CanvasLock {
 
 // ---- press
 
-void TForm1::myMouseDown(TObject* Sender, TMouseButton Button, TShiftState, int, int) {
+void TForm1::myMouseDown(TObject* Sender, TMouseButton Button, TShiftState, int X, int Y) {
   if (lauf || Button != mbLeft) return;
   auto* card = static_cast<TImage*>(Sender);
+  // Where the press was, before the lift: a press handled late would find the pointer moved on.
+  const TPoint press = card->ClientToScreen({X, Y});
   lauf = true;
   id = card->Tag();
   card->BringToFront();
   ShowCursor(false);
   merk = {card->Left(), card->Top()};
   card->SetBounds(card->Left() + 3, card->Top() - 3, card->Width(), card->Height());
-  festlegen(card);
+  festlegen(card, press);
 }
 
 // ---- drag
 
-void TForm1::festlegen(TControl* tco) {
-  TPoint p;
-  GetCursorPos(p);
+void TForm1::festlegen(TControl* tco, TPoint p) {
   diffw = p.x - tco->Left();
   diffs = p.y - tco->Top();
   isdown = true;

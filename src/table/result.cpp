@@ -56,7 +56,9 @@ void TForm1::XButton1Click(TObject*) {
 
 // ---- dragging
 
-void TForm1::ImagepMouseDown(TObject*, TMouseButton, TShiftState, int, int) { festlegen(Panel1); }
+void TForm1::ImagepMouseDown(TObject* Sender, TMouseButton, TShiftState, int X, int Y) {
+  festlegen(Panel1, static_cast<TControl*>(Sender)->ClientToScreen({X, Y}));
+}
 
 void TForm1::ImagepMouseMove(TObject*, TShiftState, int, int) { verschieben(Panel1, 92, 245); }
 

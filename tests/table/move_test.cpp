@@ -113,6 +113,28 @@ TEST_F(MoveTest, DropCountsOnlyInTheColumnOverTheRowOfItsSuit) {
   EXPECT_FALSE(f->lauf);
 }
 
+// A press read only after the pointer moved on (a busy machine): the grip is where the press was, and
+// the card follows the pointer's later moves from there, so a drop lands where the player aimed.
+TEST_F(MoveTest, PressReadLateGripsTheCardWherePressed) {
+  DealForPlayer();
+  const int slot = 0;
+  TImage* card = f->im6[std::size_t(slot)];
+  const TPoint home{card->Left(), card->Top()};
+  const TPoint grip{home.x + 20, home.y + 40};
+  const std::size_t row = std::size_t(RowOf(slot));
+  hb->MoveToClient(grip.x + 37, grip.y);  // where the pointer is when the press is handled
+  hb->PressAt(grip.x, grip.y);
+  const TPoint to{25, f->ak[row]};
+  hb->MoveToClient(grip.x + to.x - (home.x + 3), grip.y + to.y - (home.y - 3), 5);
+  Drain();
+  EXPECT_EQ(card->Left(), to.x);
+  EXPECT_EQ(card->Top(), to.y);
+  const int sum = f->prs[row];
+  hb->Release(mbLeft, 5);
+  Drain();
+  EXPECT_NE(f->prs[row], sum) << "the drop missed its row";
+}
+
 TEST_F(MoveTest, CardOfAnotherSuitSlidesBackFromAnyRow) {
   DealForPlayer();
   const int slot = 1;

@@ -45,6 +45,16 @@ void HeadlessBackend::Press(TMouseButton b, std::uint64_t delay) {
   Push(it, delay);
 }
 
+void HeadlessBackend::PressAt(int x, int y, TMouseButton b, std::uint64_t delay) {
+  Item it{};
+  it.kind = Item::Down;
+  it.button = b;
+  it.x = windowPos_.x + x * scale_;
+  it.y = windowPos_.y + y * scale_;
+  it.ownPlace = true;
+  Push(it, delay);
+}
+
 void HeadlessBackend::Release(TMouseButton b, std::uint64_t delay) {
   Item it{};
   it.kind = Item::Up;
@@ -108,12 +118,16 @@ bool HeadlessBackend::Poll(Event& ev) {
         ev.x = pointer_.x - windowPos_.x;
         ev.y = pointer_.y - windowPos_.y;
         return true;
-      case Item::Down:
+      case Item::Down: {
         buttons_ |= bit;
-        if (!InWindowOrCaptured(pointer_)) continue;
+        const TPoint at = it.ownPlace ? TPoint{it.x, it.y} : pointer_;
+        if (!InWindowOrCaptured(at)) continue;
+        ev.x = at.x - windowPos_.x;
+        ev.y = at.y - windowPos_.y;
         ev.kind = EventKind::MouseDown;
         ev.button = it.button;
         return true;
+      }
       case Item::Up:
         buttons_ &= ~bit;
         if (!InWindowOrCaptured(pointer_)) continue;

@@ -52,6 +52,9 @@ class HeadlessBackend final : public Backend {
   void MoveTo(int screenX, int screenY, std::uint64_t delay = 0);
   void MoveToClient(int x, int y, std::uint64_t delay = 0);  // relative to the window
   void Press(TMouseButton b = mbLeft, std::uint64_t delay = 0);
+  // A press read late, as on a busy machine: the event says where it was, relative to the window, while
+  // the pointer stays where it has moved on to.
+  void PressAt(int x, int y, TMouseButton b = mbLeft, std::uint64_t delay = 0);
   void Release(TMouseButton b = mbLeft, std::uint64_t delay = 0);
   void ClickClient(int x, int y, TMouseButton b = mbLeft);
   void Key(int vk, TShiftState shift = 0, std::uint64_t delay = 0);
@@ -104,6 +107,7 @@ class HeadlessBackend final : public Backend {
     std::uint64_t at;
     enum Kind { Move, Down, Up, KeyDown, Text, Close, Expose } kind;
     int x = 0, y = 0;
+    bool ownPlace = false;  // a press at (x, y), not at the pointer
     TMouseButton button = mbLeft;
     int key = 0;
     TShiftState shift = 0;
