@@ -134,14 +134,29 @@ TEST_F(TurnsTest, ComputerBeginsWithoutLotteryAfterAPause) {
   ToTable();
   f->Radio2->SetChecked(true);
   std::uint64_t dealt = 0, moved = 0;
+  // Half a second after the deal: the frame around the computer's name, as the window shows it.
+  bool looked = false, framed = false;
+  TRect frame;
+  TColor edge = clBlack;
   hb->Robot = [&](plat::HeadlessBackend& b) {
     if (!dealt && f->im6[5]->Visible()) dealt = b.Now();
+    if (dealt && !looked && b.Now() >= dealt + 500) {
+      looked = true;
+      framed = f->lt->Visible();
+      frame = f->lt->BoundsRect();
+      edge = PixelToColor(b.FramePixel(f->Label6->Left() - 1, f->Label6->Top() + f->Label6->Height() / 2));
+    }
     if (dealt && !moved)
       for (int k = 0; k < 6; ++k)
         if (f->im6[std::size_t(k)]->Left() != 17 + 67 * k) moved = b.Now();
   };
   Deal(3);
   EXPECT_TRUE(ticks.empty());
+  ASSERT_TRUE(looked);
+  EXPECT_TRUE(framed);
+  EXPECT_EQ(frame, Bounds(f->Label6->Left() - 1, f->Label6->Top() - 1, f->Label6->Width() + 2,
+                          f->Label6->Height() + 2));
+  EXPECT_EQ(edge, clGreen);
   EXPECT_FALSE(f->Label11->Visible());
   EXPECT_FALSE(f->Beg->Visible());
   ASSERT_GT(moved, dealt);

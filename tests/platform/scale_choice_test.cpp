@@ -28,6 +28,11 @@ TEST(ScaleChoiceTest, FollowsThePlayerThenTheDesktop) {
       {"0", "", nullptr, 0, kRoomy, 1},
       {"2x", "", nullptr, 0, kRoomy, 1},
       {"", "", "3", 0, kRoomy, 3},
+      // GDK_SCALE above what KOLU draws: the largest that fits, not 1; 10 and more are no scale.
+      {nullptr, "", "5", 0, kRoomy, 4},
+      {nullptr, "", "9", 0, kRoomy, 4},
+      {nullptr, "", "7", 0, {1920, 1600}, 2},
+      {nullptr, "", "10", 0, kRoomy, 1},
       // Xft.dpi to the nearest whole of dpi / 96, halves down.
       {nullptr, "Xft.antialias:\t1\nXft.dpi:\t192\nXft.hinting:\t1\n", nullptr, 0, kRoomy, 2},
       {nullptr, "Xft.dpi:\t96\n", "2", 0, kRoomy, 1},

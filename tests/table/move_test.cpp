@@ -135,6 +135,29 @@ TEST_F(MoveTest, PressReadLateGripsTheCardWherePressed) {
   EXPECT_NE(f->prs[row], sum) << "the drop missed its row";
 }
 
+// The frame around the mover's name goes the moment the player's card is laid: not one wait of the
+// value's flight shows it, in the state or in the frame.
+TEST_F(MoveTest, NoFrameAroundTheNameWhileTheValueFlies) {
+  DealForPlayer();
+  ASSERT_TRUE(f->lt->Visible());
+  const TPoint edge{f->spieler->Left() - 1, f->spieler->Top() + f->spieler->Height() / 2};
+  int flying = 0, framed = 0, green = 0;
+  hb->Robot = [&](plat::HeadlessBackend& b) {
+    if (!f->Num->Visible() || !f->beginner) return;
+    ++flying;
+    if (f->lt->Visible()) ++framed;
+    if (PixelToColor(b.FramePixel(edge.x, edge.y)) == clGreen) ++green;
+  };
+  const int slot = 0;
+  const TPoint by = DragOffset(f->im6[std::size_t(slot)], {25, f->ak[std::size_t(RowOf(slot))]});
+  DragBy(slot, by.x, by.y);
+  Drain();
+  hb->Robot = nullptr;
+  EXPECT_GT(flying, 5);
+  EXPECT_EQ(framed, 0);
+  EXPECT_EQ(green, 0);
+}
+
 TEST_F(MoveTest, CardOfAnotherSuitSlidesBackFromAnyRow) {
   DealForPlayer();
   const int slot = 1;
