@@ -121,15 +121,23 @@ fi
 # move taken in window pixels and scaled back would come out a pixel short.
 step=drag
 dx=61 dy=37
+# Towards where there is room: the whole window must stay on the screen to be found.
+((left + dx + 432 * s <= SW)) || dx=$((-dx))
+((top + dy + 700 * s <= SH)) || dy=$((-dy))
 left0=$left top0=$top
 x=$((left + 200 * s)) y=$((top + 18 * s))
 xdotool mousemove $x $y mousedown 1 && sleep 0.2 && xdotool mousemove $((x + dx / 3)) $((y + dy / 3)) &&
   sleep 0.1 && xdotool mousemove $((x + dx)) $((y + dy)) && sleep 0.2 || die "xdotool cannot drag"
-# sway places a window at whole units of the output's scale.
-ex=$dx ey=$dy
-[ "$DESKTOP" = sway ] && ex=$((dx / OUTPUT_SCALE * OUTPUT_SCALE)) ey=$((dy / OUTPUT_SCALE * OUTPUT_SCALE))
-moved() { [ "$left $top" = "$((left0 + ex)) $((top0 + ey))" ]; }
-wait_for 3000 moved || fail "a drag by ($dx, $dy) from ($left0, $top0) has the window at ($left, $top), not moved by ($ex, $ey)"
+# weston and sway place a window at whole units of the output's scale: off by less than one of them.
+slack=0
+[ "$DESKTOP" = weston ] || [ "$DESKTOP" = sway ] && slack=$((OUTPUT_SCALE - 1))
+moved() {
+  local ex=$((left - left0 - dx)) ey=$((top - top0 - dy))
+  ((ex < 0)) && ex=$((-ex))
+  ((ey < 0)) && ey=$((-ey))
+  ((ex <= slack && ey <= slack))
+}
+wait_for 3000 moved || fail "a drag by ($dx, $dy) from ($left0, $top0) has the window at ($left, $top)"
 xdotool mouseup 1 || die "xdotool cannot release"
 sleep 0.2
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -115,6 +116,8 @@ class SdlBackend final : public Backend {
   int surfaceScale_ = 1;
   bool ownFrames_ = false;  // Wayland: frames go through NativeWindow, not SDL's window surface
   bool shown_ = false;
+  bool mapped_ = false;  // SDL_ShowWindow called
+  std::optional<TPoint> placeBeforeMap_;
   std::deque<Event> queue_;
 
   std::string title_;
@@ -335,7 +338,8 @@ void SdlBackend::StopVideo() {
   window_ = nullptr;
   xfd_ = -1;
   surfaceScale_ = 1;
-  ownFrames_ = shown_ = false;
+  ownFrames_ = shown_ = mapped_ = false;
+  placeBeforeMap_.reset();
   SDL_Quit();
   videoUp_ = false;
   queue_.clear();
@@ -498,7 +502,8 @@ void SdlBackend::CreateWindow(int width, int height) {
   if (window_) SDL_DestroyWindow(window_);
   // SDL counts a Wayland window in the surface's logical units; our buffers bring the device pixels.
   surfaceScale_ = waylandDriver_ ? SurfaceScale(width, height) : 1;
-  shown_ = false;
+  shown_ = mapped_ = false;
+  placeBeforeMap_.reset();
   window_ =
       SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width / surfaceScale_,
                        height / surfaceScale_, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
@@ -550,6 +555,11 @@ int SdlBackend::SurfaceScale(int width, int height) const {
 void SdlBackend::ShowWindow() {
   if (!window_) return;
   SDL_ShowWindow(window_);
+  mapped_ = true;
+  // SDL 3 (under sdl2-compat) may map the window where it was made, centred on the whole screen, and
+  // leave the place asked for while it was hidden to the window manager's whim.
+  if (placeBeforeMap_) SDL_SetWindowPosition(window_, placeBeforeMap_->x, placeBeforeMap_->y);
+  placeBeforeMap_.reset();
   FixSize();
   // A buffer may go on the surface only once SDL has given it its role and the compositor configured it,
   // which showing does: only now are frames presented, the whole one first.
@@ -566,7 +576,9 @@ void SdlBackend::ShowWindow() {
 void SdlBackend::DestroyWindow() { StopVideo(); }
 
 void SdlBackend::SetWindowPos(int x, int y) {
-  if (window_ && !Wayland()) SDL_SetWindowPosition(window_, x, y);
+  if (!window_ || Wayland()) return;
+  SDL_SetWindowPosition(window_, x, y);
+  if (!mapped_) placeBeforeMap_ = TPoint{x, y};
 }
 
 TPoint SdlBackend::WindowPos() {
@@ -809,37 +821,47 @@ TRect SdlBackend::WorkArea() {
   return {r.x * u, r.y * u, (r.x + r.w) * u, (r.y + r.h) * u};
 }
 
+namespace {
+// The smallest of the rectangles holding p (of monitors laid over each other, an output's own beside
+// the virtual ones made of it, the virtual one); -1 when none does.
+int Smallest(const std::vector<TRect>& rects, TPoint p) {
+  int best = -1;
+  for (int i = 0; i < int(rects.size()); ++i) {
+    const TRect& r = rects[std::size_t(i)];
+    if (r.Contains(p.x, p.y) &&
+        (best < 0 || std::int64_t(r.Width()) * r.Height() <
+                         std::int64_t(rects[std::size_t(best)].Width()) * rects[std::size_t(best)].Height()))
+      best = i;
+  }
+  return best;
+}
+
+bool SameRects(std::vector<TRect> a, std::vector<TRect> b) {
+  auto order = [](const TRect& x, const TRect& y) {
+    return std::tie(x.Left, x.Top, x.Right, x.Bottom) < std::tie(y.Left, y.Top, y.Right, y.Bottom);
+  };
+  std::sort(a.begin(), a.end(), order);
+  std::sort(b.begin(), b.end(), order);
+  return a == b;
+}
+}  // namespace
+
 TRect SdlBackend::PointerWorkArea() {
   const TPoint p = GlobalPointer();
   std::vector<TRect> displays;
-  int at = 0;
   for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
     SDL_Rect b{};
-    if (SDL_GetDisplayBounds(i, &b) != 0) continue;
-    displays.push_back({b.x, b.y, b.x + b.w, b.y + b.h});
-    if (displays.back().Contains(p.x, p.y)) at = i;
+    displays.push_back(SDL_GetDisplayBounds(i, &b) == 0 ? TRect{b.x, b.y, b.x + b.w, b.y + b.h} : TRect{});
   }
   SDL_Rect u{};
-  if (SDL_GetDisplayUsableBounds(at, &u) != 0) return {};
+  if (SDL_GetDisplayUsableBounds(std::max(0, Smallest(displays, p)), &u) != 0) return {};
   const TRect usable{u.x, u.y, u.x + u.w, u.y + u.h};
   // SDL's displays are RandR's outputs. Where RandR's monitors are others (virtual ones, or one output
   // split in two), the window manager places by the monitors, and so does KOLU.
-  std::vector<TRect> monitors = X11Monitors();
-  auto order = [](const TRect& a, const TRect& b) {
-    return std::tie(a.Left, a.Top, a.Right, a.Bottom) < std::tie(b.Left, b.Top, b.Right, b.Bottom);
-  };
-  std::sort(monitors.begin(), monitors.end(), order);
-  std::sort(displays.begin(), displays.end(), order);
-  if (monitors.empty() || monitors == displays) return usable;
-  // Of monitors laid over each other (an output's own beside the virtual ones made of it) the smallest.
-  TRect monitor = monitors.front();
-  bool found = false;
-  for (const TRect& m : monitors)
-    if (m.Contains(p.x, p.y) &&
-        (!found || std::int64_t(m.Width()) * m.Height() < std::int64_t(monitor.Width()) * monitor.Height())) {
-      monitor = m;
-      found = true;
-    }
+  const std::vector<TRect> monitors = X11Monitors();
+  if (monitors.empty() || SameRects(monitors, displays)) return usable;
+  const int m = Smallest(monitors, p);
+  const TRect monitor = monitors[std::size_t(std::max(0, m))];
   // The panels' share of the screen, as the window manager tells it for the whole of it.
   const TRect area = monitor.Intersect(usable);
   return area.Empty() ? monitor : area;
