@@ -8,7 +8,7 @@
 #     first run of bench/window_game.sh): the program's CPU over the game, its wall time and the ratio.
 #   bench/matrix.sh [IDLE_SECONDS]   (the idle spell after the game, 5 s by default)
 #   KOLU_MATRIX_BENCH  the environments (default "debian12 debian13 debian13-compat")
-# Each stage has a deadline (the tests: ctest's own; the first frame 5 min; the game 10 min), so a hang
+# Each stage has a deadline (the tests: ctest's own; the first frame and the game 5 min each), so a hang
 # is a failure with a figure missing, not a run without end. Logs go to build-matrix/bench-ENV.log.
 set -uo pipefail
 # Read whole before it runs: a change to this file meanwhile (a pull) cannot reach a running copy.
@@ -52,7 +52,7 @@ if [ "${1:-}" = --here ]; then
   line+=" first_frame_ms=${ff:-none} minimal_window_ms=${minimal:-none}"
   echo "==== whole game in the window"
   # shellcheck disable=SC2016 # expanded by the inner shell
-  on_xvfb 1920 1600 bash -c 'KOLU_SCALE=1 timeout 600 build/bench/window_game_bench --idle "$1" --xserver "$XSERVER"' \
+  on_xvfb 1920 1600 bash -c 'KOLU_SCALE=1 timeout 300 build/bench/window_game_bench --idle "$1" --xserver "$XSERVER"' \
     - "$idle" | tee "$work/game.log"
   for k in game_cpu_ms game_wall_ms game_ratio game_server_ms idle_ratio peak_rss_mb; do
     v=$(grep '^RESULT' "$work/game.log" | grep -o " $k=[^ ]*" | head -n1 | cut -d= -f2)

@@ -55,7 +55,7 @@ for s in $stages; do
   t=$(($(date +%s) - t0))
   # ctest's closing lines, one per pass ("100% tests passed, 0 tests failed out of 362").
   tests=$(sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\)$/\1 \2/p' "$logs/$s.log" |
-    awk '{ printf "%s%d of %d", NR > 1 ? ", " : "", $2 - $1, $2 }')
+    awk '{ printf "%s%d of %d", (NR > 1 ? ", " : ""), $2 - $1, $2 }')
   result=$([ "$rc" -eq 0 ] && echo passed || echo "FAILED ($rc)")
   [ "$rc" -eq 0 ] || failed=$((failed + 1))
   echo "######## matrix: $s $result in $((t / 60)) min $((t % 60)) s"
