@@ -60,15 +60,19 @@ class TForm1 : public TForm {
   TXButton* XButton1;
   TTimer *Timer1, *Timer2, *Timer3;
 
+  // ---- the design's colours that a game changes and gives back (shell/layout.cpp sets them first)
+  static constexpr TColor kWindowText = 3038076;   // the window's text, the options' captions
+  static constexpr TColor kCounterText = 4425142;  // the card counter
+  static constexpr TColor kRowBack = 5548032;      // the row sums
+  static constexpr TColor kBonusBack = 1477812;    // the bonus labels
+  static constexpr TColor kTotalBack = 11733696;   // the totals
+
   // ---- game/deck.cpp: the deck and the random draws
   std::vector<std::string> bild;  // the shuffled deck of card codes
   std::mt19937 zz;                // seeded from the clock at every shuffle
   void belegen();
   void zufall(std::vector<std::string>& bld);
   int Random(int n);  // uniform in 0 .. n - 1
-
-  // ---- game/numbers.cpp: the divisor hint (the number tests are plain functions in game/numbers.h)
-  void teilbar(TLabel* l);
 
   // ---- game/turns.cpp: the state of a game and its turn cycle
   int grenze = 56;  // cards revealed in a game including the eight row aces
@@ -95,12 +99,20 @@ class TForm1 : public TForm {
   void Timer2Timer(TObject* Sender);
   void anzeige();
   void leuchten(TControl* lb);
-  void wechsel();
-  void neu();
+  // The change of turn and the end of a move, each false when the program is closing.
+  bool wechsel();
+  bool neu();
   void wv();
 
-  // ---- game/opponent.cpp: the computer's move (its choice is ChooseCard in game/moves.h)
-  void testen();
+  // ---- game/opponent.cpp: the computer's move (its choice is ChooseCard in game/moves.h); false when
+  // the program is closing
+  bool testen();
+
+  // ---- game/play.cpp: playing out a decided move, either side's (the rules decide it, game/moves.h)
+  // The side whose turn it is plays `m` out, to the end of its neu; false when the program is closing.
+  bool PlayMove(const Move& m);
+  // The divisor hint (DivisorHint in game/numbers.h) as the hint of row-sum label l.
+  void teilbar(TLabel* l);
 
   // ---- game/waits.cpp: every wait of the game, each false when the program is closing
   // Handles what is pending, then blocks until `done` holds; at once when it already does.
@@ -135,7 +147,9 @@ class TForm1 : public TForm {
   // p: the pointer where the press was, in screen coordinates.
   void festlegen(TControl* tco, TPoint p);
   void verschieben(TControl* tco, int m2, int m3);
-  void rutsch(TImage* Sender, TPoint wohin);
+  // Slides the card to `wohin`; false when the program is closing.
+  bool rutsch(TImage* Sender, TPoint wohin);
+  // Lays the card onto the table at (X, Y) and readies its image for the refill.
   void anfang(int X, int Y, TImage* Sender);
 
   // ---- table/feedback.cpp: value flight, bonus award, faces, refill drop, hint lines
@@ -143,17 +157,17 @@ class TForm1 : public TForm {
   // when the program is closing.
   bool FlyValue(int x, unsigned period);
   void Timer3Timer(TObject* Sender);
-  void setbonus(int bo, TLabel* w, TLabel* l);
+  // The bonus award; false when the program is closing.
+  bool setbonus(int bo, TLabel* w, TLabel* l);
   void lch(TImage* pc);
-  bool grossi(int s);
-  bool grxx(int s);
-  bool gross(int s);
   void HorzFlip(TBitmap& bmp);
-  TImage* GladFace(int s) const;
-  // The player's face for a gain of s (0: no bonus, with its one-second wait).
-  void PlayerFace(int s);
-  // The computer's face for a gain of s (0: no bonus, with its one-second wait).
-  void ComputerFace(int s);
+  TImage* FaceImage(Face face) const;
+  // The player's face for a gain of s (PlayerFaceFor in game/moves.h): without a bonus with its
+  // one-second wait, with one followed by a round of messages. False when the program is closing.
+  bool PlayerFace(int s);
+  // The computer's face for a gain of s (ComputerFaceFor): the same, the round of messages only when a
+  // face shows.
+  bool ComputerFace(int s);
   void myTimer(TObject* Sender);
   void DisplayHint(TObject* Sender);
   void lb0MouseEnter(TObject* Sender);
@@ -162,7 +176,7 @@ class TForm1 : public TForm {
   void BindFeedback();
 
   // ---- table/result.cpp: the result panel at the end of a game
-  void ShowResult();  // the end branch of neu
+  bool ShowResult();  // the end branch of neu; false when the program is closing
   void XButton1Click(TObject* Sender);
   void ImagepMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void ImagepMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);

@@ -1,4 +1,5 @@
-// The rules of a move: where a dropped card lands, and which card the computer takes.
+// The rules of a move and of a game's end: where a dropped card lands, which card the computer takes,
+// the faces and the verdict.
 #include "game/moves.h"
 
 #include "game/numbers.h"
@@ -19,8 +20,8 @@ int DropRow(const std::string& code, int left, int top, const std::array<int, 4>
   return left >= 0 && left <= 50 ? kante() : -1;
 }
 
-CardChoice ChooseCard(const std::array<rhrc, 6>& rh, const std::array<int, 4>& prc, bool search) {
-  CardChoice m;
+Move ChooseCard(const std::array<rhrc, 6>& rh, const std::array<int, 4>& prc, bool search) {
+  Move m;
   // The first slot of suit c whose card earns a bonus.
   auto waagerecht = [&](char c) {
     const int row = c - '1';
@@ -28,7 +29,7 @@ CardChoice ChooseCard(const std::array<rhrc, 6>& rh, const std::array<int, 4>& p
       const rhrc& slot = rh[std::size_t(i)];
       if (slot.s != std::string(1, c)) continue;
       if (const int bonus = BonusFor(prc[std::size_t(row)] + slot.i); bonus > 0) {
-        m = {i, row, bonus};
+        m = {i, row, slot.i, bonus};
         return true;
       }
     }
@@ -56,8 +57,32 @@ CardChoice ChooseCard(const std::array<rhrc, 6>& rh, const std::array<int, 4>& p
 
   if (search && senkrecht()) return m;
   zfs();
+  m.value = rh[std::size_t(m.slot)].i;
   // The highest card looks only at the value, but a bonus that falls its way still counts; after a
   // fruitless search none can.
-  m.bonus = search ? 0 : BonusFor(prc[std::size_t(m.row)] + rh[std::size_t(m.slot)].i);
+  m.bonus = search ? 0 : BonusFor(prc[std::size_t(m.row)] + m.value);
   return m;
+}
+
+namespace {
+// The face a bonus earns, either side's: the higher the bonus, the gladder.
+Face Glad(int s) {
+  return s == 50 ? Face::zunge : s == 35 ? Face::lachen : s == 22 ? Face::grinsen : Face::normal;
+}
+}  // namespace
+
+Face PlayerFaceFor(bool cfirst, int gess, int gesc, int s) {
+  if (cfirst && gess + s > gesc) return Glad(s);
+  if (cfirst && gess + s < gesc && s > 0) return Face::traurig;
+  return Face::none;
+}
+
+Face ComputerFaceFor(bool cfirst, int gess, int gesc, int s) {
+  return !cfirst && gesc + s > gess ? Glad(s) : Face::none;
+}
+
+Outcome OutcomeFor(int gess, int gesc) {
+  if (gess < gesc) return {Outcome::lost, "rot", "Du hast verloren"};
+  if (gess == gesc) return {Outcome::draw, "hig", "GLEICHSTAND"};
+  return {Outcome::won, "grn", "Du hast gewonnen"};
 }

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "unit1.h"
-
 bool isprim(int v) {
   int m = int(std::sqrt(double(v))) + 1;
   for (int d = 2; d <= m; ++d)
@@ -29,18 +27,9 @@ int BonusFor(int sum) {
   return 0;
 }
 
-namespace {
-constexpr int kDivisorHintColour = 1914958;
-}
-
-void TForm1::teilbar(TLabel* l) {
-  l->SetHint(l->Caption());
-  int n = std::atoi(l->Caption().c_str());
-  for (int d = n - 1; d >= 2; --d) {
-    if (n % d == 0) {
-      l->SetTag(kDivisorHintColour);
-      l->SetHint(std::to_string(n / d) + " x " + std::to_string(d) + " = " + l->Hint());
-      return;
-    }
-  }
+std::string DivisorHint(int n) {
+  // The largest proper divisor first found, so the smallest factor leads.
+  for (int d = n - 1; d >= 2; --d)
+    if (n % d == 0) return std::to_string(n / d) + " x " + std::to_string(d) + " = " + std::to_string(n);
+  return std::to_string(n);
 }

@@ -9,3 +9,7 @@ bool isschnaps(const std::string& s);  // at least two characters, all equal
 
 // The bonus a new row sum earns: 50, 35, 22, or 0.
 int BonusFor(int sum);
+
+// The hint of a sum without bonus: "2 x 6 = 12", the smallest factor first; the bare number when it has
+// no proper divisor.
+std::string DivisorHint(int n);

@@ -96,13 +96,10 @@ void TForm1::los() {
   wvLabel->Show();
   kursor();
   if (!pause(0)) return;
-  if (beginner) {
+  if (beginner)
     lauf = false;
-  } else {
-    if (!pause(1100)) return;
-    testen();
-    if (Application->Terminated()) return;
-  }
+  else if (!pause(1100) || !testen())
+    return;
   Button1->SetShading(xbtnRed);
   Button1->SetEnabled(true);
 }
@@ -110,10 +107,6 @@ void TForm1::los() {
 // ---- lottery
 
 void TForm1::Timer2Timer(TObject*) {
-  if (Application->Terminated()) {
-    Timer2->SetInterval(0);
-    return;
-  }
   --zahl;
   TLabel* lit = zahl % 2 == 1 ? spieler : Label6;
   TLabel* other = lit == spieler ? Label6 : spieler;
@@ -150,32 +143,31 @@ void TForm1::leuchten(TControl* l) {
 
 // ---- change of turn
 
-void TForm1::wechsel() {
+bool TForm1::wechsel() {
   beginner = !beginner;
   lauf = !beginner;
   anzeige();
   lach->Hide();
   Label6->Show();
-  if (!pause(0)) return;
-  if (!beginner) {
-    leuchten(Label6);
-    if (!pause(611)) return;
-    testen();
-  } else {
+  if (!pause(0)) return false;
+  if (beginner) {
     leuchten(spieler);
+    return true;
   }
+  leuchten(Label6);
+  return pause(611) && testen();
 }
 
 // ---- finishing a move
 
-void TForm1::neu() {
+bool TForm1::neu() {
   const std::string c = bild[std::size_t(welche)];
   rh[std::size_t(mwert)] = {CardValue(c, abzug), c.substr(0, 1)};
   ++wieviel;
   if (wieviel <= grenze) {
     dummy->Show();
     Timer1->SetInterval(10);
-    if (!WaitUntil([this] { return Timer1->Interval() == 0; })) return;
+    if (!WaitUntil([this] { return Timer1->Interval() == 0; })) return false;
     mlabel->SetCaption(std::to_string(rh[std::size_t(mwert)].i));
     mlabel->SetLeft(dummy->Left() + (dummy->Width() - mlabel->Width()) / 2);
     mlabel->Show();
@@ -186,15 +178,7 @@ void TForm1::neu() {
     im[std::size_t(mwert)]->Show();
   }
   if (wieviel == grenze) wvLabel->Font().SetColor(RGB(0, 128, 0));
-  if (wieviel != grenze + 6) {
-    wechsel();
-    return;
-  }
-  // The game is over: the pointer, hidden for the player's drag, comes back before the result.
-  ShowCursor(true);
-  kursor();
-  if (!pause(0)) return;
-  ShowResult();
+  return wieviel != grenze + 6 ? wechsel() : ShowResult();
 }
 
 // ---- counter

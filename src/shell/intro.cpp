@@ -25,7 +25,6 @@ void TForm1::Timer1Timer(TObject*) {
     mini->Show();
     Button2->Show();
   }
-  if (Application->Terminated()) Timer1->SetInterval(0);
 }
 
 // ---- name field

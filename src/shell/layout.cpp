@@ -7,12 +7,9 @@
 
 namespace {
 
-constexpr TColor kWindowText = 3038076;
-constexpr TColor kScoreBack = 11733696;
-
 struct LabelLook {
   int height = 16;
-  TColor color = kWindowText;
+  TColor color = TForm1::kWindowText;
   bool bold = false;
   bool opaque = false;
   TColor back = clBtnFace;
@@ -64,9 +61,9 @@ void TForm1::CreateControls() {
     return c;
   };
   const LabelLook headline{24, clWhite, true};
-  const LabelLook rowSum{19, clWhite, true, true, 5548032};
-  const LabelLook bonusSum{19, clWhite, true, true, 1477812};
-  const LabelLook totalSum{19, clWhite, true, true, kScoreBack};
+  const LabelLook rowSum{19, clWhite, true, true, kRowBack};
+  const LabelLook bonusSum{19, clWhite, true, true, kBonusBack};
+  const LabelLook totalSum{19, clWhite, true, true, kTotalBack};
   const LabelLook windowFont{};
   const LabelLook nameLook{16, clMaroon, true, false, 14350334};
   const LabelLook hintLine{16, 1914958};
@@ -110,7 +107,7 @@ void TForm1::CreateControls() {
     std::string n = "r" + std::to_string(i);
     r[std::size_t(i)] = label(n.c_str(), 41 + 67 * i, 172 + i % 5, 13, 17, n, {15, clBlack});
   }
-  wvLabel = label("wvLabel", 158, 267, 150, 54, "14 Karten von 104 aufgedeckt", {16, 4425142});
+  wvLabel = label("wvLabel", 158, 267, 150, 54, "14 Karten von 104 aufgedeckt", {16, kCounterText});
   wvLabel->SetAutoSize(false);
   wvLabel->SetWordWrap(true);
   wvLabel->SetAlignment(taCenter);

@@ -18,7 +18,7 @@ TForm1* Form1 = nullptr;
 TForm1::TForm1(TComponent* owner) : TForm(owner) {
   Font().SetName("Arial");
   Font().SetHeight(16);
-  Font().SetColor(3038076);
+  Font().SetColor(kWindowText);
   SetCursor(100);
   KeyPreview = true;
   OnCreate = [this](TObject* s) { FormCreate(s); };
@@ -213,7 +213,6 @@ void TForm1::ausMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
 
 void TForm1::ausMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
   aus->SetBounds(aus->Left() - 1, aus->Top() - 1, aus->Width(), aus->Height());
-  Application->ProcessMessages();
   pause(80);
   Close();
 }
@@ -224,7 +223,6 @@ void TForm1::miniMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
 
 void TForm1::miniMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
   mini->SetBounds(mini->Left() - 1, mini->Top() - 1, mini->Width(), mini->Height());
-  Application->ProcessMessages();
   if (!pause(80)) return;
   Application->Minimize();
 }

@@ -9,9 +9,6 @@
 #include "unit1.h"
 
 namespace {
-constexpr TColor kRowBack = 5548032;
-constexpr TColor kBonusBack = 1477812;
-constexpr TColor kTotalBack = 11733696;
 constexpr TColor kBonusHint = 16723968;  // hint-line colour of a bonus word
 }  // namespace
 
@@ -47,11 +44,6 @@ void TForm1::Timer3Timer(TObject*) {
 
 // ---- faces
 
-// Faces compare the totals only once both sides have moved equally often.
-bool TForm1::grossi(int s) { return cfirst && gess + s > gesc; }
-bool TForm1::grxx(int s) { return cfirst && gess + s < gesc; }
-bool TForm1::gross(int s) { return !cfirst && gesc + s > gess; }
-
 void TForm1::lch(TImage* pc) {
   lach->Picture().Assign(pc->Picture());
   lach->Show();
@@ -67,41 +59,50 @@ void TForm1::HorzFlip(TBitmap& bmp) {
   bmp.LoadPixels(bmp.Width(), bmp.Height(), px.data(), bmp.Scale());
 }
 
-// The face a bonus earns, either side's: the higher the bonus, the gladder.
-TImage* TForm1::GladFace(int s) const {
-  return s == 50 ? zunge : s == 35 ? lachen : s == 22 ? grinsen : normal;
-}
-
-void TForm1::PlayerFace(int s) {
-  TImage* glad = GladFace(s);
-  if (grossi(s)) {
-    lch(glad);
-    // Without a bonus the face has the table to itself for a second; with one, setbonus follows.
-    if (s == 0) pause(1000);
-  } else if (s > 0 && grxx(s)) {
-    lch(traurig);
+TImage* TForm1::FaceImage(Face face) const {
+  switch (face) {
+    case Face::zunge: return zunge;
+    case Face::lachen: return lachen;
+    case Face::grinsen: return grinsen;
+    case Face::normal: return normal;
+    case Face::traurig: return traurig;
+    case Face::none: break;
   }
+  return nullptr;
 }
 
-void TForm1::ComputerFace(int s) {
-  if (!gross(s)) return;
-  TImage* glad = GladFace(s);
-  lach->Picture().Assign(glad->Picture());
+bool TForm1::PlayerFace(int s) {
+  const Face face = PlayerFaceFor(cfirst, gess, gesc, s);
+  if (face != Face::none) lch(FaceImage(face));
+  // Without a bonus the face has the table to itself for a second; with one, the award follows, face
+  // or not, once the face is on screen.
+  if (s != 0) return pause(0);
+  return face == Face::none || pause(1000);
+}
+
+bool TForm1::ComputerFace(int s) {
+  const Face face = ComputerFaceFor(cfirst, gess, gesc, s);
+  if (face == Face::none) return true;
+  lach->Picture().Assign(FaceImage(face)->Picture());
   // The computer sits on the right: its tongue points the other way.
-  if (glad == zunge) HorzFlip(lach->Picture());
+  if (face == Face::zunge) HorzFlip(lach->Picture());
   lach->Show();
   Label6->Hide();
-  Application->ProcessMessages();
-  if (s != 0 || !pause(1000)) return;
+  if (s != 0) return pause(0);
+  if (!pause(1000)) return false;
   lach->Hide();
   Label6->Show();
+  return true;
 }
 
 // ---- bonus
 
-void TForm1::setbonus(int bo, TLabel* w, TLabel* l) {
-  // On termination the display stops where it is; fertig still ends the mover's wait.
-  auto giveUp = [this] { fertig = true; };
+bool TForm1::setbonus(int bo, TLabel* w, TLabel* l) {
+  // On termination the display stops where it is; fertig still says the feedback is over.
+  auto giveUp = [this] {
+    fertig = true;
+    return false;
+  };
   fertig = false;
   l->SetTag(int(kBonusHint));
   std::string word;
@@ -176,6 +177,7 @@ void TForm1::setbonus(int bo, TLabel* w, TLabel* l) {
   Label10->Hide();
   P->Hide();
   fertig = true;
+  return true;
 }
 
 // ---- drop
@@ -186,7 +188,6 @@ void TForm1::myTimer(TObject*) {
     dummy->SetTop(50);
     Timer1->SetInterval(0);
   }
-  if (Application->Terminated()) Timer1->SetInterval(0);
 }
 
 // ---- hint lines

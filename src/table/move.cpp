@@ -1,5 +1,5 @@
-// The player's move: picking up an open card, dragging it, dropping it on its row or sliding it back.
-// Sections: press, drag, release, laying the card, slide.
+// The player's move: picking up an open card, dragging it, dropping it on its row or sliding it back; and
+// laying a card and sliding one, either side's. Sections: press, drag, release, laying the card, slide.
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -81,48 +81,14 @@ void TForm1::myMouseUp(TObject* Sender, TMouseButton Button, TShiftState, int, i
   isdown = false;
   auto* card = static_cast<TImage*>(Sender);
   const std::string code = TagCode(card->Tag());
-  // Deciding: the row the card lands on, or none.
+  // Deciding: the row the card lands on (or none), the slot it came from, what the new row sum earns.
   const int row = DropRow(code, card->Left(), card->Top(), ak, frb);
   dummy = card;
-  // Playing it out.
   if (row < 0) {
-    rutsch(dummy, merk);
-    if (Application->Terminated()) return;
+    if (!rutsch(dummy, merk)) return;
   } else {
-    lba = lb[std::size_t(row)];
-    value = CardValue(code, abzug);
-    if (beginner) {
-      spieler->SetTransparent(true);
-      spieler->Font().SetColor(clRed);
-      lt->Hide();
-      if (!pause(0)) return;
-    }
-    mwert = (merk.x - stelle) / 67;
-    anfang(row, ak[std::size_t(row)], dummy);
-    if (Application->Terminated()) return;
-    lba->SetHint("");
-    lach->SetLeft(38);
-    if (!FlyValue(25, 16)) return;
-    lba->SetCaption(std::to_string(prs[std::size_t(row)]));
-    const int bo = BonusFor(prs[std::size_t(row)]);
-    if (bo > 0) {
-      PlayerFace(bo);
-      if (!pause(0)) return;
-      setbonus(bo, BS, lba);
-    } else {
-      fertig = true;
-      PlayerFace(0);
-    }
-    if (Application->Terminated()) return;
-    if (lba->Hint().empty()) teilbar(lba);
-    if (!WaitUntil([this] { return fertig; })) {
-      fertig = true;
-      return;
-    }
-    lach->Hide();
-    spieler->Show();
-    neu();
-    if (Application->Terminated()) return;
+    const int v = CardValue(code, abzug);
+    if (!PlayMove({(merk.x - stelle) / 67, row, v, BonusFor(prs[std::size_t(row)] + v)})) return;
   }
   ShowCursor(true);
   kursor();
@@ -132,25 +98,19 @@ void TForm1::myMouseUp(TObject* Sender, TMouseButton Button, TShiftState, int, i
 // ---- laying the card
 
 void TForm1::anfang(int X, int Y, TImage* Sender) {
-  mlabel = r[std::size_t(mwert)];
   mlabel->Hide();
-  hig->Canvas().Draw(25, Y, Sender->Picture(), true);
+  hig->Canvas().Draw(X, Y, Sender->Picture(), true);
+  // The image goes back above its slot, hidden behind the title bar, holding the next card for neu.
   dummy->Hide();
-  dummy->SetBounds(merk.x, Label4->Height() - 83, dummy->Width(), dummy->Height());
+  dummy->SetBounds(merk.x, Label4->Top() + Label4->Height() - 83, dummy->Width(), dummy->Height());
   const std::string next = bild[std::size_t(welche)];
   LoadBitmap(dummy->Picture(), CardPicture(next));
   dummy->SetTag(CardTag(next));
-  prs[std::size_t(X)] += value;
-  gess += value;
-  GS->SetCaption(std::to_string(gess));
-  Application->ProcessMessages();
-  if (!pause(222)) return;
-  for (TControl* c : std::initializer_list<TControl*>{Label4, aus, Image1, mini}) c->BringToFront();
 }
 
 // ---- slide
 
-void TForm1::rutsch(TImage* Sender, TPoint wohin) {
+bool TForm1::rutsch(TImage* Sender, TPoint wohin) {
   float stepw = float(wohin.x - Sender->Left()) / 15.0f;
   float steps = float(wohin.y - Sender->Top()) / 15.0f;
   auto atLeastOne = [](float s) { return s > -1 && s < 0 ? -1.0f : s > 0 && s < 1 ? 1.0f : s; };
@@ -169,9 +129,10 @@ void TForm1::rutsch(TImage* Sender, TPoint wohin) {
     do {
       Sender->SetBounds(seite(Sender->Left(), stepw, wohin.x), seite(Sender->Top(), steps, wohin.y),
                         Sender->Width(), Sender->Height());
-      if (!NextFrame(15, due)) return;
+      if (!NextFrame(15, due)) return false;
     } while (!(Sender->Left() == wohin.x && Sender->Top() == wohin.y));
   }
   if (beginner) Button1->SetEnabled(true);
   lauf = !beginner;
+  return true;
 }

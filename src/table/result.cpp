@@ -6,33 +6,24 @@
 
 // ---- showing
 
-void TForm1::ShowResult() {
+bool TForm1::ShowResult() {
   // A game ends inside the player's drop, so the pointer is still hidden here.
   ShowCursor(true);
   kursor();
-  if (!pause(0)) return;
+  if (!pause(0)) return false;
 
-  constexpr TColor kMarked = 255;
-  if (gess < gesc) {
-    makehig(Imagep, "rot");
-    Label3->SetCaption("Du hast verloren");
-    GC->SetColor(kMarked);
-    leuchten(GC);
-  } else if (gess == gesc) {
-    makehig(Imagep, "hig");
-    Label3->SetCaption("GLEICHSTAND");
-    GC->SetColor(kMarked);
-    GS->SetColor(kMarked);
-  } else {
-    makehig(Imagep, "grn");
-    Label3->SetCaption("Du hast gewonnen");
-    GS->SetColor(kMarked);
-    leuchten(GS);
-  }
+  const Outcome v = OutcomeFor(gess, gesc);
+  makehig(Imagep, v.tile);
   rand(Imagep->Canvas());
-  smil->SetVisible(gess > gesc);
-  wein->SetVisible(gess < gesc);
-  gleich->SetVisible(gess == gesc);
+  Label3->SetCaption(v.text);
+  smil->SetVisible(v.kind == Outcome::won);
+  wein->SetVisible(v.kind == Outcome::lost);
+  gleich->SetVisible(v.kind == Outcome::draw);
+  // The winner's total is marked and framed; a draw marks both and frames neither.
+  constexpr TColor kMarked = 255;
+  if (v.kind != Outcome::won) GC->SetColor(kMarked);
+  if (v.kind != Outcome::lost) GS->SetColor(kMarked);
+  if (v.kind != Outcome::draw) leuchten(v.kind == Outcome::won ? GS : GC);
 
   // Wherever it was dragged last time, the panel starts from the middle again.
   Panel1->SetTop(195);
@@ -40,9 +31,9 @@ void TForm1::ShowResult() {
   Label3->SetLeft((Panel1->Width() - Label3->Width()) / 2);
 
   // The marked totals stand alone for a moment before the panel covers the table.
-  if (!pause(500)) return;
+  if (!pause(500)) return false;
   Panel1->Show();
-  WaitUntil([this] { return !Panel1->Visible(); });
+  return WaitUntil([this] { return !Panel1->Visible(); });
 }
 
 // ---- OK

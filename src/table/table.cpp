@@ -42,12 +42,12 @@ void TForm1::leer() {
 // ---- reset
 
 void TForm1::weg() {
-  GS->SetColor(11733696);
-  GC->SetColor(11733696);
+  GS->SetColor(kTotalBack);
+  GC->SetColor(kTotalBack);
   Beg->Hide();
   lach->Hide();
   lt->Hide();
-  wvLabel->Font().SetColor(4425142);
+  wvLabel->Font().SetColor(kCounterText);
   for (TLabel* l : lb) l->Hide();
   for (TLabel* l : r) l->Hide();
   for (TImage* c : im) c->Hide();
@@ -64,7 +64,7 @@ void TForm1::weg() {
   for (TRadio* d : {ras, rx, Radio1, Radio2, r50, ral}) d->SetEnabled(true);
   for (TLabel* l : {leicht, schwer, n50, Label15, Label12, Label17}) {
     l->SetCursor(98);
-    l->Font().SetColor(3038076);
+    l->Font().SetColor(kWindowText);
   }
 }
 

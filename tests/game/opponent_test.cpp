@@ -234,9 +234,10 @@ TEST(ChooseCard, TheFirstBonusInSuitThenSlotOrderElseTheHighestCard) {
       rh[k] =
           code.empty() ? rhrc{-1, std::string(1, '\0')} : rhrc{CardValue(code, c.abzug), code.substr(0, 1)};
     }
-    const CardChoice got = ChooseCard(rh, c.rows, c.search);
+    const Move got = ChooseCard(rh, c.rows, c.search);
     EXPECT_EQ(got.slot, c.slot);
     EXPECT_EQ(got.row, c.row);
+    EXPECT_EQ(got.value, rh[std::size_t(c.slot)].i);
     EXPECT_EQ(got.bonus, c.bonus);
   }
 }
@@ -338,6 +339,7 @@ TEST_F(OpponentTest, PlaysTheMoveOutAndRefillsTheSlot) {
   ASSERT_GT(booked, 0u);
   EXPECT_EQ(hinted - booked, 222u);
   EXPECT_EQ(f->lb[4]->Hint(), "2 x 5 = 10");
+  EXPECT_EQ(f->lb[4]->Tag(), 1914958);
   // "19" went to row 0; the deck's next card "2C" (queen, 3) dropped into slot 4.
   EXPECT_EQ(f->prc[0], 10);
   EXPECT_EQ(f->rh[4].i, 3);

@@ -1,18 +1,20 @@
-// Card codes, the deck, the number tests of a row sum, and the row a dropped card lands on.
+// Card codes, the deck, the number tests of a row sum, the divisor hint, the row a dropped card lands on,
+// the faces and the verdict: plain functions, no window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/cards.h"
 #include "game/moves.h"
 #include "game/numbers.h"
-#include "support/form1_fixture.h"
 
 TEST(Numbers, BonusFollowsTheOrderPrimeSevenRepdigit) {
   struct Case {
@@ -49,24 +51,13 @@ TEST(Moves, DropLandsOnlyInTheColumnOverTheRowOfItsSuit) {
     EXPECT_EQ(DropRow(c.code, c.left, c.top, ak, frb), c.row) << c.code << " at " << c.left << "," << c.top;
 }
 
-TEST_F(Form1Test, DivisorHintNamesTheSmallestFactorFirst) {
-  const std::pair<const char*, const char*> cases[] = {{"12", "2 x 6 = 12"},    {"15", "3 x 5 = 15"},
-                                                       {"49", "7 x 7 = 49"},    {"91", "7 x 13 = 91"},
-                                                       {"100", "2 x 50 = 100"}, {"4", "2 x 2 = 4"}};
-  for (auto [sum, hint] : cases) {
-    TLabel* l = f->lb[0];
-    l->SetTag(0);
-    l->SetCaption(sum);
-    f->teilbar(l);
-    EXPECT_EQ(l->Hint(), hint);
-    EXPECT_EQ(l->Tag(), 1914958);
-  }
-  // A prime has no divisor: the bare number, the colour left as it was.
-  f->lb[0]->SetTag(16723968);
-  f->lb[0]->SetCaption("13");
-  f->teilbar(f->lb[0]);
-  EXPECT_EQ(f->lb[0]->Hint(), "13");
-  EXPECT_EQ(f->lb[0]->Tag(), 16723968);
+TEST(Numbers, DivisorHintNamesTheSmallestFactorFirst) {
+  const std::pair<int, const char*> cases[] = {
+      {12, "2 x 6 = 12"}, {15, "3 x 5 = 15"},    {49, "7 x 7 = 49"},    {91, "7 x 13 = 91"},
+      {4, "2 x 2 = 4"},   {100, "2 x 50 = 100"}, {121, "11 x 11 = 121"}};
+  for (auto [sum, hint] : cases) EXPECT_EQ(DivisorHint(sum), hint) << sum;
+  // A prime has no divisor: the bare number.
+  EXPECT_EQ(DivisorHint(13), "13");
 }
 
 TEST(Cards, ValuesTagsAndPictures) {
@@ -85,13 +76,12 @@ TEST(Cards, ValuesTagsAndPictures) {
   EXPECT_EQ(CardPicture("3A"), "k3A");
 }
 
-TEST_F(Form1Test, DeckHoldsEachCardOnceOrTwiceAndShufflingKeepsIt) {
+TEST(Cards, DeckHoldsEachCardOnceOrTwiceAndShufflingKeepsIt) {
   for (bool twice : {false, true}) {
-    f->r50->SetChecked(twice);
-    f->belegen();
-    ASSERT_EQ(f->bild.size(), twice ? 96u : 48u);
+    const std::vector<std::string> deck = Deck(twice);
+    ASSERT_EQ(deck.size(), twice ? 96u : 48u);
     std::map<std::string, int> count;
-    for (auto& c : f->bild) ++count[c];
+    for (auto& c : deck) ++count[c];
     EXPECT_EQ(count.size(), 48u);
     for (auto& [code, n] : count) {
       EXPECT_EQ(n, twice ? 2 : 1) << code;
@@ -100,29 +90,83 @@ TEST_F(Form1Test, DeckHoldsEachCardOnceOrTwiceAndShufflingKeepsIt) {
       EXPECT_TRUE(std::string("23456789ABCD").find(code[1]) != std::string::npos) << code;
     }
   }
-  // Different clock, different order; the same codes.
-  f->r50->SetChecked(false);
-  f->belegen();
-  std::vector<std::string> first = f->bild;
-  hb->SetSeedSalt(12345);
-  f->belegen();
-  EXPECT_NE(first, f->bild);
-  std::vector<std::string> a = first, b = f->bild;
+  // Another seed, another order; the same codes.
+  std::vector<std::string> a = Deck(false), b = Deck(false);
+  std::mt19937 one(1), other(12345);
+  Shuffle(a, one);
+  Shuffle(b, other);
+  EXPECT_NE(a, b);
+  EXPECT_NE(a, Deck(false));
   std::sort(a.begin(), a.end());
   std::sort(b.begin(), b.end());
   EXPECT_EQ(a, b);
 }
 
-TEST_F(Form1Test, ShuffleIsUnbiased) {
+TEST(Cards, ShuffleIsUnbiased) {
   // Each of 4 codes lands in each position about equally often.
   std::map<std::pair<std::string, int>, int> where;
   const int rounds = 4000;
   for (int k = 0; k < rounds; ++k) {
-    hb->SetSeedSalt(std::uint64_t(k) * 7919);
+    std::mt19937 zz(std::uint32_t(k) * 7919u);
     std::vector<std::string> d{"12", "13", "14", "15"};
-    f->zufall(d);
+    Shuffle(d, zz);
     for (int i = 0; i < 4; ++i) ++where[{d[std::size_t(i)], i}];
   }
   for (auto& [key, n] : where)
     EXPECT_NEAR(n, rounds / 4, rounds / 4 * 0.12) << key.first << "@" << key.second;
+}
+
+// ---- faces and verdict
+
+TEST(Faces, PlayerOnlyAfterTheSecondMoveOfAPairSadOnlyOverABonusNeverOnEqualTotals) {
+  struct Case {
+    bool cfirst;
+    int gess, gesc, s;
+    Face face;
+  };
+  const Case cases[] = {
+      {true, 40, 60, 50, Face::zunge},   {true, 40, 100, 50, Face::traurig},
+      {true, 40, 90, 50, Face::none},    {true, 70, 75, 35, Face::lachen},
+      {true, 10, 75, 35, Face::traurig}, {true, 60, 75, 22, Face::grinsen},
+      {true, 40, 75, 22, Face::traurig}, {true, 53, 75, 22, Face::none},
+      {true, 80, 75, 0, Face::normal},   {true, 70, 75, 0, Face::none},
+      {true, 75, 75, 0, Face::none},     {false, 100, 10, 50, Face::none},
+      {false, 10, 100, 35, Face::none},  {false, 80, 75, 0, Face::none},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PlayerFaceFor(c.cfirst, c.gess, c.gesc, c.s), c.face)
+        << c.gess << " vs " << c.gesc << " + " << c.s << (c.cfirst ? " cfirst" : "");
+}
+
+TEST(Faces, ComputerOnlyWhenItMovesSecondAndGetsAheadNeverSad) {
+  struct Case {
+    bool cfirst;
+    int gess, gesc, s;
+    Face face;
+  };
+  const Case cases[] = {
+      {false, 60, 40, 50, Face::zunge},  {false, 60, 10, 50, Face::none},    {false, 75, 40, 35, Face::none},
+      {false, 60, 40, 35, Face::lachen}, {false, 60, 40, 22, Face::grinsen}, {true, 10, 100, 22, Face::none},
+      {false, 70, 75, 0, Face::normal},  {false, 75, 75, 0, Face::none},     {false, 90, 10, 50, Face::none},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ComputerFaceFor(c.cfirst, c.gess, c.gesc, c.s), c.face)
+        << c.gesc << " + " << c.s << " vs " << c.gess << (c.cfirst ? " cfirst" : "");
+}
+
+TEST(Verdict, TheHigherTotalWinsEqualTotalsDraw) {
+  struct Case {
+    int gess, gesc;
+    Outcome::Kind kind;
+    const char *tile, *text;
+  };
+  const Case cases[] = {{100, 101, Outcome::lost, "rot", "Du hast verloren"},
+                        {101, 101, Outcome::draw, "hig", "GLEICHSTAND"},
+                        {102, 101, Outcome::won, "grn", "Du hast gewonnen"}};
+  for (const Case& c : cases) {
+    const Outcome o = OutcomeFor(c.gess, c.gesc);
+    EXPECT_EQ(o.kind, c.kind) << c.gess;
+    EXPECT_STREQ(o.tile, c.tile);
+    EXPECT_STREQ(o.text, c.text);
+  }
 }

@@ -39,11 +39,7 @@ class ShellTest : public Form1Test {
   // headless backend would take the player for gone and close the window.
   void ToNameEntry() {
     ShowWindow();
-    for (int i = 0; i < 1000 && !f->Edit1->Visible(); ++i) {
-      Application->WaitMessage();
-      Application->ProcessMessages();
-    }
-    ASSERT_TRUE(f->Edit1->Visible());
+    ASSERT_TRUE(f->WaitUntil([this] { return f->Edit1->Visible(); }));
   }
   // The player types a name and presses Enter: the table between games.
   void EnterName(const std::string& name = "SPIELER") {

@@ -33,13 +33,6 @@ class FeedbackTest : public Form1Test {
     f->spieler->Show();
     f->Label6->Show();
   }
-  // Waits as a mover waits for fertig.
-  void WaitFertig() {
-    while (!f->fertig && !Application->Terminated()) {
-      Application->ProcessMessages();
-      if (!f->fertig) Application->WaitMessage();
-    }
-  }
   int ZOrder(TControl* c) const {
     for (int i = 0; i < f->ControlCount(); ++i)
       if (f->Controls(i) == c) return i;
@@ -118,7 +111,9 @@ TEST_F(FeedbackTest, ValueFliesStepByStepUntilItReachesTheRowSum) {
 
 // ---- faces
 
-TEST_F(FeedbackTest, PlayerFaceOnlyAfterTheSecondMoveOfAPairAndNeverOnEqualTotals) {
+// Which face is the rule's (PlayerFaceFor, ComputerFaceFor); here: that it shows in place of the name, and
+// how long it holds the move.
+TEST_F(FeedbackTest, PlayerFaceShowsInPlaceOfTheNameAndOnlyWithoutABonusHoldsTheMove) {
   Table();
   struct Case {
     bool cfirst;
@@ -128,11 +123,8 @@ TEST_F(FeedbackTest, PlayerFaceOnlyAfterTheSecondMoveOfAPairAndNeverOnEqualTotal
   const Case cases[] = {
       {true, 40, 60, 50, &TForm1::zunge},   {true, 40, 100, 50, &TForm1::traurig},
       {true, 40, 90, 50, nullptr},          {true, 70, 75, 35, &TForm1::lachen},
-      {true, 10, 75, 35, &TForm1::traurig}, {true, 60, 75, 22, &TForm1::grinsen},
-      {true, 40, 75, 22, &TForm1::traurig}, {true, 53, 75, 22, nullptr},
-      {true, 80, 75, 0, &TForm1::normal},   {true, 70, 75, 0, nullptr},
-      {true, 75, 75, 0, nullptr},           {false, 100, 10, 50, nullptr},
-      {false, 10, 100, 35, nullptr},        {false, 80, 75, 0, nullptr},
+      {true, 60, 75, 22, &TForm1::grinsen}, {true, 80, 75, 0, &TForm1::normal},
+      {true, 70, 75, 0, nullptr},           {false, 80, 75, 0, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.gess) + " vs " + std::to_string(c.gesc) + " + " + std::to_string(c.s) +
@@ -144,7 +136,7 @@ TEST_F(FeedbackTest, PlayerFaceOnlyAfterTheSecondMoveOfAPairAndNeverOnEqualTotal
     f->gess = c.gess;
     f->gesc = c.gesc;
     const std::uint64_t t0 = hb->Now();
-    f->PlayerFace(c.s);
+    EXPECT_TRUE(f->PlayerFace(c.s));
     const bool shown = c.face != nullptr;
     EXPECT_EQ(f->lach->Visible(), shown);
     EXPECT_EQ(f->spieler->Visible(), !shown);
@@ -156,7 +148,7 @@ TEST_F(FeedbackTest, PlayerFaceOnlyAfterTheSecondMoveOfAPairAndNeverOnEqualTotal
   }
 }
 
-TEST_F(FeedbackTest, ComputerFaceIsNeverSadAndShowsTheTongueMirrored) {
+TEST_F(FeedbackTest, ComputerFaceShowsTheTongueMirroredAndWithoutABonusGivesTheNameBack) {
   Table();
   TBitmap tongue;
   tongue.Assign(f->zunge->Picture());
@@ -173,10 +165,9 @@ TEST_F(FeedbackTest, ComputerFaceIsNeverSadAndShowsTheTongueMirrored) {
     TImage* TForm1::*face;
   };
   const Case cases[] = {
-      {false, 60, 40, 50, &TForm1::zunge},   {false, 60, 10, 50, nullptr},
-      {false, 75, 40, 35, nullptr},          {false, 60, 40, 35, &TForm1::lachen},
-      {false, 60, 40, 22, &TForm1::grinsen}, {true, 10, 100, 22, nullptr},
-      {false, 70, 75, 0, &TForm1::normal},   {false, 75, 75, 0, nullptr},
+      {false, 60, 40, 50, &TForm1::zunge},  {false, 60, 10, 50, nullptr},
+      {false, 60, 40, 35, &TForm1::lachen}, {false, 60, 40, 22, &TForm1::grinsen},
+      {false, 70, 75, 0, &TForm1::normal},  {false, 75, 75, 0, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.gesc) + " + " + std::to_string(c.s) + " vs " + std::to_string(c.gess) +
@@ -190,7 +181,7 @@ TEST_F(FeedbackTest, ComputerFaceIsNeverSadAndShowsTheTongueMirrored) {
     bool duringWait = false;
     hb->Robot = [&](plat::HeadlessBackend&) { duringWait = f->lach->Visible() && !f->Label6->Visible(); };
     const std::uint64_t t0 = hb->Now();
-    f->ComputerFace(c.s);
+    EXPECT_TRUE(f->ComputerFace(c.s));
     hb->Robot = nullptr;
     const bool shown = c.face != nullptr;
     if (shown && c.s == 0) {
@@ -269,7 +260,7 @@ TEST_F(FeedbackTest, BonusFlashesEndsInTheFlashColourSlidesToTheTotalAndIsBooked
                       f->Label10->Visible() && f->P->Visible()});
     };
     const std::uint64_t t0 = hb->Now();
-    f->setbonus(c.bo, w, l);
+    EXPECT_TRUE(f->setbonus(c.bo, w, l));
     hb->Robot = nullptr;
 
     const std::size_t slide = std::size_t(target - t);
@@ -368,7 +359,7 @@ TEST_F(FeedbackTest, BonusKeepsItsTimeWhenAStepWakesLate) {
       at.push_back(b.Now());
     };
     const std::uint64_t t0 = hb->Now();
-    f->setbonus(50, f->BS, f->lb[1]);
+    EXPECT_TRUE(f->setbonus(50, f->BS, f->lb[1]));
     hb->Robot = nullptr;
     ASSERT_EQ(wait, phases + slide + 1);
     EXPECT_EQ(hb->Now() - t0, nominal + c.longer);
@@ -384,6 +375,8 @@ struct EndAt {
   int wait;
   bool booked;
 };
+std::string Name(const EndAt& e) { return "Wait" + std::to_string(e.wait) + (e.booked ? "Booked" : ""); }
+void PrintTo(const EndAt& e, std::ostream* os) { *os << Name(e); }
 
 class FeedbackEndTest : public FeedbackTest, public ::testing::WithParamInterface<EndAt> {};
 
@@ -400,9 +393,8 @@ TEST_P(FeedbackEndTest, TerminationAtAWaitOfTheBonusStopsItWhereItIsAndEndsTheMo
     }
     if (++waits == c.wait) Application->Terminate();
   };
-  f->setbonus(50, f->BS, f->lb[0]);
+  EXPECT_FALSE(f->setbonus(50, f->BS, f->lb[0]));
   EXPECT_TRUE(f->fertig);
-  WaitFertig();
   EXPECT_EQ(after, 0);
   EXPECT_EQ(f->gess, c.booked ? 80 : 30);
   // Nothing is tidied up on the way out.
@@ -412,7 +404,8 @@ TEST_P(FeedbackEndTest, TerminationAtAWaitOfTheBonusStopsItWhereItIsAndEndsTheMo
 
 INSTANTIATE_TEST_SUITE_P(Waits, FeedbackEndTest,
                          ::testing::Values(EndAt{1, false}, EndAt{13, false}, EndAt{20, false},
-                                           EndAt{46, true}));
+                                           EndAt{46, true}),
+                         [](const auto& info) { return Name(info.param); });
 
 // ---- drop
 
@@ -436,10 +429,7 @@ TEST_F(FeedbackTest, RefilledCardDropsFromUnderTheTitleBarAndLandsAtFifty) {
   card->Show();
   f->Timer1->SetInterval(10);
   const std::uint64_t t0 = hb->Now();
-  while (f->Timer1->Interval() != 0 && !Application->Terminated()) {
-    Application->ProcessMessages();
-    if (f->Timer1->Interval() != 0) Application->WaitMessage();
-  }
+  ASSERT_TRUE(f->WaitUntil([this] { return f->Timer1->Interval() == 0; }));
   ASSERT_EQ(tops.size(), 20u);
   for (std::size_t i = 0; i + 1 < tops.size(); ++i) EXPECT_EQ(tops[i], -47 + 5 * int(i + 1));
   EXPECT_EQ(tops.back(), 50);
@@ -447,12 +437,20 @@ TEST_F(FeedbackTest, RefilledCardDropsFromUnderTheTitleBarAndLandsAtFifty) {
   f->pause(100);
   EXPECT_EQ(tops.size(), 20u);
 
-  // A drop caught by the end of the program stops its timer.
-  card->SetTop(0);
+  // A drop caught by the end of the program stops where it is: no tick after the end, and the wait
+  // for it says so.
+  card->SetTop(-47);
+  tops.clear();
   f->Timer1->SetInterval(10);
-  Application->Terminate();
-  f->myTimer(f->Timer1);
-  EXPECT_EQ(f->Timer1->Interval(), 0u);
+  hb->Robot = [&](plat::HeadlessBackend&) {
+    if (tops.size() == 3) Application->Terminate();
+  };
+  EXPECT_FALSE(f->WaitUntil([this] { return f->Timer1->Interval() == 0; }));
+  hb->Robot = nullptr;
+  EXPECT_EQ(tops.size(), 3u);
+  EXPECT_EQ(card->Top(), -47 + 15);
+  Application->ProcessMessages();
+  EXPECT_EQ(tops.size(), 3u);
 }
 
 // ---- hint lines
