@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;
@@ -84,6 +85,11 @@ void TForm::Show() {
   SetVisible(true);
   InvalidateRect(ClientRect());
   if (OnShow) OnShow(this);
+}
+
+void TForm::SetIcon(plat::IconImage icon) {
+  Icon = std::move(icon);
+  if (shown_ && Icon.width > 0) Application->Backend().SetIcon(Icon);
 }
 
 void TForm::Close() {

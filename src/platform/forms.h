@@ -32,6 +32,8 @@ class TForm : public TWinControl {
   void SetCaption(const std::string& c);
   const std::string& Caption() const { return caption_; }
   plat::IconImage Icon;  // the task bar's picture, given to the window when it is created
+  // Gives the window the picture now, or when it is created.
+  void SetIcon(plat::IconImage icon);
 
   TNotifyEvent OnCreate, OnShow, OnDestroy;
   TKeyPressEvent OnKeyPress;

@@ -59,7 +59,6 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
   Radio1->OnChange = [this](TObject* s) { Radio1Change(s); };
   Button1->OnClick = [this](TObject* s) { Button1Click(s); };
   Timer2->OnTimer = [this](TObject* s) { Timer2Timer(s); };
-  Icon = LoadIcon("mainicon");
   OnCreate(this);
   BindFeedback();
   BindResult();
@@ -189,6 +188,8 @@ void TForm1::FormShow(TObject*) {
       opacity += 10;
       SetAlphaBlendValue(opacity);
       if (!NextFrame(44, due)) return;
+      // Drawing the task bar's picture would hold back the first frame; it follows it.
+      if (Icon.width == 0) SetIcon(LoadIcon("mainicon"));
     } while (opacity != 250);
     SetAlphaBlendValue(255);
   }

@@ -105,6 +105,24 @@ TEST_F(Form1Test, WindowIsCentredAndFadesInOnlyTheFirstTime) {
   EXPECT_TRUE(opacities.empty() || opacities.back() == 1.0);
 }
 
+// The task bar's picture is drawn once the first frame is on screen, not before it.
+TEST_F(Form1Test, IconFollowsTheFirstFrame) {
+  // The first wait of the fade comes once its first frame is presented.
+  std::uint64_t presents = 0;
+  int iconWidth = -1;
+  hb->Robot = [&](plat::HeadlessBackend& b) {
+    if (iconWidth >= 0) return;
+    presents = b.Presents();
+    iconWidth = b.Icon().width;
+  };
+  ShowWindow();
+  EXPECT_GE(presents, 1u);
+  EXPECT_EQ(iconWidth, 0);
+  EXPECT_EQ(hb->Icon().width, 256);
+  EXPECT_EQ(hb->Icon().height, 256);
+  EXPECT_EQ(hb->Icon().pixels.size(), 256u * 256u);
+}
+
 // Centred on the usable area; where that is lower than the window, its title bar stays at the top.
 struct WorkAreaCase {
   const char* name;
