@@ -9,6 +9,10 @@
 #include "support/close_at_waits.h"
 #include "support/temp_folder.h"
 
+namespace closing {
+void PrintTo(Way w, std::ostream* os) { *os << Name(w); }
+}  // namespace closing
+
 namespace {
 
 // A prime, so that the waits tried do not keep step with an animation's period; the first wait of every

@@ -22,6 +22,13 @@ std::string Name(const Options& o) {
   return std::string(o.bigDeck ? "96" : "48") + (o.faces234 ? "/234" : "/111213") +
          (o.strong ? "/strong" : "/easy") + (o.computerBegins ? "/computer" : "/lottery");
 }
+void PrintTo(const Options& o, std::ostream* os) { *os << Name(o); }
+std::string TestName(const ::testing::TestParamInfo<Options>& info) {
+  std::string n = Name(info.param);
+  for (char& c : n)
+    if (c == '/') c = '_';
+  return "deck" + n;
+}
 
 // Sum of the card values of one suit in a deck of 48.
 int SuitSum(bool faces234) {
@@ -137,12 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Options{true, true, true, false}, Options{true, true, true, true},
                       Options{true, false, false, false}, Options{true, false, false, true},
                       Options{true, false, true, false}, Options{true, false, true, true}),
-    [](const auto& info) {
-      std::string n = Name(info.param);
-      for (char& c : n)
-        if (c == '/') c = '_';
-      return "deck" + n;
-    });
+    TestName);
 
 // The same at 2x: the robot's drags arrive in device pixels and must land on the same rows.
 class WholeGameAt2x : public WholeGame {
@@ -174,4 +176,5 @@ TEST_P(WholeGameAt2x, PlaysToTheResultWithBalancedBooks) {
   EXPECT_EQ(hb->FrameHeight(), 1400);
 }
 
-INSTANTIATE_TEST_SUITE_P(OneDeal, WholeGameAt2x, ::testing::Values(Options{true, false, true, false}));
+INSTANTIATE_TEST_SUITE_P(OneDeal, WholeGameAt2x, ::testing::Values(Options{true, false, true, false}),
+                         TestName);

@@ -17,6 +17,7 @@ struct Moment {
   const char* name;
   std::function<bool(TForm1*)> now;
 };
+void PrintTo(const Moment& m, std::ostream* os) { *os << m.name; }
 
 }  // namespace
 

@@ -130,6 +130,7 @@ struct WorkAreaCase {
   TRect workArea;
   TPoint pos;
 };
+void PrintTo(const WorkAreaCase& c, std::ostream* os) { *os << c.name; }
 class WorkAreaTest : public Form1Test, public testing::WithParamInterface<WorkAreaCase> {};
 
 TEST_P(WorkAreaTest, WindowIsCentredOnItWithItsTitleBarOnScreen) {
