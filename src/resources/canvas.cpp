@@ -3,6 +3,7 @@
 #include "resources/canvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -84,12 +85,21 @@ Picture Canvas::Opaque() const {
 Picture Canvas::Keyed(Rgb key, Rgb fringe, double minAlpha) const {
   const int kr = Byte(key.r), kg = Byte(key.g), kb = Byte(key.b);
   const int minA = std::max(1, int(std::lround(minAlpha * 255.0)));
+  // What the fringe adds to each channel, by alpha: the pixels need no division of their own.
+  struct Add {
+    double r, g, b;
+  };
+  std::array<Add, 256> add;
+  for (int a = 0; a < 256; ++a) {
+    const double rest = 1.0 - a / 255.0;
+    add[std::size_t(a)] = {rest * fringe.r * 255.0, rest * fringe.g * 255.0, rest * fringe.b * 255.0};
+  }
   return Convert(false, [&](int a, int r, int g, int b) {
     if (a < minA) return Pack(255, kr, kg, kb);
-    const double rest = 1.0 - a / 255.0;
-    int cr = std::min(255, int(std::lround(r + rest * fringe.r * 255.0)));
-    int cg = std::min(255, int(std::lround(g + rest * fringe.g * 255.0)));
-    int cb = std::min(255, int(std::lround(b + rest * fringe.b * 255.0)));
+    const Add& d = add[std::size_t(a)];
+    int cr = std::min(255, RoundNonNegative(r + d.r));
+    int cg = std::min(255, RoundNonNegative(g + d.g));
+    int cb = std::min(255, RoundNonNegative(b + d.b));
     // The window drops every pixel of the key colour, so the picture itself must never hit it.
     if (cr == kr && cg == kg && cb == kb) cg = kg > 127 ? kg - 1 : kg + 1;
     return Pack(255, cr, cg, cb);

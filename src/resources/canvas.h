@@ -23,6 +23,12 @@ constexpr Rgb Hex(std::uint32_t rgb) {
 constexpr Rgb Mix(Rgb a, Rgb b, double t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
+// std::lround for v >= 0, inline: pixel loops call it for every channel. The fraction v - int(v) is exact,
+// so halves round up exactly as lround rounds them.
+constexpr int RoundNonNegative(double v) {
+  const int i = int(v);
+  return i + (v - i >= 0.5 ? 1 : 0);
+}
 constexpr Rgb kWhite{1, 1, 1};
 constexpr Rgb kBlack{0, 0, 0};
 // The surround that the window leaves out of most keyed pictures.

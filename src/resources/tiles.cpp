@@ -80,7 +80,7 @@ Picture TablePattern(Tile tile) {
       // Stretch the middle of the range: sums of noise bunch up around one half.
       const double t = std::clamp(0.5 + (n - 0.5) * 1.8, 0.0, 1.0);
       const Rgb c = Mix(cloth.dark, cloth.light, t);
-      auto byte = [](double v) { return std::uint32_t(std::lround(v * 255)); };
+      auto byte = [](double v) { return std::uint32_t(RoundNonNegative(v * 255)); };
       p.pixels[std::size_t(y) * std::size_t(size) + std::size_t(x)] =
           0xFF000000u | (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
     }
