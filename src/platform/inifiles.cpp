@@ -1,5 +1,6 @@
 // TIniFile: the file is held as its own lines, so a rewrite changes only the
 // lines of keys that were written and keeps everything else byte for byte.
+// Sections: text, files, the held lines, reading and writing keys.
 #include "inifiles.h"
 
 #include <dirent.h>
@@ -19,6 +20,8 @@
 #include <vector>
 
 namespace {
+
+// ---- text
 
 constexpr std::string_view kBlanks = " \t";
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
@@ -79,6 +82,8 @@ bool ParseInt(std::string_view text, int& out) {
   out = int(v);
   return true;
 }
+
+// ---- files
 
 bool WriteAll(int fd, const std::string& data) {
   std::size_t done = 0;
@@ -222,6 +227,8 @@ void RemoveLeftovers(const std::string& dir, const std::string& base) {
 }
 
 }  // namespace
+
+// ---- the held lines
 
 struct TIniFile::TImpl {
   struct TSection {
@@ -389,6 +396,8 @@ bool TIniFile::TImpl::Commit(const std::string& data) const {
   }
   return true;
 }
+
+// ---- reading and writing keys
 
 TIniFile::TIniFile(const std::string& fileName) : impl_(std::make_unique<TImpl>()) {
   impl_->fileName = fileName;

@@ -1,5 +1,6 @@
 // The text engine: font lookup through fontconfig, FreeType faces and a per-face glyph cache, and the
 // coverage blitter for straight and upward text.
+// Sections: glyphs, blitting, fonts and faces, measuring and drawing.
 #include "text.h"
 
 #include <fontconfig/fontconfig.h>
@@ -23,6 +24,8 @@ namespace {
 // Plain hinted loading: with the v40 TrueType interpreter this gives whole-pixel advances that match the
 // window's layout (Liberation Sans bold 19 px: "lb4" = 28); light or auto-hinting changes some of them.
 constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT;
+
+// ---- glyphs
 
 struct Glyph {
   int advance = 0;
@@ -61,6 +64,8 @@ void CopyCoverage(const FT_Bitmap& bm, Glyph& g) {
     }
   }
 }
+
+// ---- blitting
 
 inline std::uint32_t Blend(std::uint32_t dst, std::uint32_t src, unsigned a) {
   if (a == 255) return (dst & 0xFF000000u) | src;
@@ -107,6 +112,8 @@ void BlitUpward(std::uint32_t* pixels, int stride, const Area& a, long long cx, 
 }
 
 }  // namespace
+
+// ---- fonts and faces
 
 struct TextEngine::Impl {
   FT_Library lib = nullptr;
@@ -243,6 +250,8 @@ struct TextEngine::Impl {
     return g;
   }
 };
+
+// ---- measuring and drawing
 
 TextEngine& TextEngine::Get() {
   // Never deleted, so late callers (other static destructors) find it; the fonts themselves are released

@@ -1,4 +1,5 @@
 // The 52 cards, the empty card, the drop cross and the three bonus badges.
+// Sections: suits and pips, court figures, badges, the cards, the other pictures.
 #include <array>
 #include <cmath>
 #include <initializer_list>
@@ -11,6 +12,8 @@
 namespace res::art {
 
 namespace {
+
+// ---- suits and pips
 
 struct SuitLook {
   Rgb ink;   // pips, letters and border
@@ -112,6 +115,8 @@ struct Court {
 
 constexpr Rgb kSkin = Hex(0xF7E3CC);
 constexpr double kFrameX = 15.5, kFrameY = 8.5, kFrameW = 31, kFrameH = 66;
+
+// ---- court figures
 
 void Fill(cairo_t* cr, Rgb c) {
   SetColor(cr, c);
@@ -387,6 +392,8 @@ void CourtCentre(cairo_t* cr, Suit suit, int value, const SuitLook& look) {
   cairo_stroke(cr);
 }
 
+// ---- badges
+
 // A badge's ground: the whole canvas in one colour, lit from above, inside a darker rounded frame
 // with a thin light rim just within it.
 void Badge(cairo_t* cr, int w, int h, Rgb ground, Rgb frame) {
@@ -416,6 +423,8 @@ void BadgeText(cairo_t* cr, std::string_view text, double cx, double cy, Rgb ink
 }
 
 }  // namespace
+
+// ---- the cards
 
 void DrawCard(cairo_t* cr, Suit suit, int value) {
   const SuitLook look = Look(suit);
@@ -455,6 +464,8 @@ Picture Card(Suit suit, int value) {
   // Cards lie on the sand cloth: their round corners fade into it.
   return c.Keyed(kMagenta, TileMean(Tile::Sand), 0.1);
 }
+
+// ---- the other pictures
 
 Picture EmptyCard() {
   const Rgb brown = Hex(0x8C5A28);
