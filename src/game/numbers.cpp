@@ -2,7 +2,7 @@
 #include "game/numbers.h"
 
 #include <cmath>
-#include <cstdlib>
+#include <string>
 
 bool isprim(int v) {
   int m = int(std::sqrt(double(v))) + 1;

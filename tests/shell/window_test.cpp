@@ -1,6 +1,7 @@
 // The main window: placements, showing and fade-in, title bar, keys, version line, cursors, stacking.
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
