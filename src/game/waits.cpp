@@ -26,6 +26,7 @@ bool UntilTick(std::uint32_t deadline) {
 }  // namespace
 
 bool TForm1::WaitUntil(const std::function<bool()>& done) {
+  // Closing is said also when `done` already holds.
   if (Application->Terminated()) return false;
   return done() || Until(done, std::nullopt);
 }
@@ -33,9 +34,8 @@ bool TForm1::WaitUntil(const std::function<bool()>& done) {
 bool TForm1::pause(unsigned c) { return UntilTick(GetTickCount() + c); }
 
 bool TForm1::NextFrame(unsigned c, std::optional<std::uint32_t>& due) {
-  // The step just made is shown before the count begins.
+  // The step just made is shown before the count begins; a close it brings ends the wait that follows.
   Application->ProcessMessages();
-  if (Application->Terminated()) return false;
   const std::uint32_t now = GetTickCount();
   due = !due || TicksReached(now, *due + c) ? now + c : *due + c;
   return UntilTick(*due);
