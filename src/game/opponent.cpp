@@ -3,8 +3,9 @@
 
 bool TForm1::testen() {
   Button1->SetEnabled(false);
-  // The strong opponent always searches for a bonus, the easy one in one move of five.
-  if (!PlayMove(ChooseCard(rh, prc, ras->Checked() || Random(5) == 0))) return false;
+  // Deciding: the strong opponent always searches for a bonus, the easy one in one move of five.
+  const Move m = ChooseCard(rh, prc, ras->Checked() || Random(5) == 0);
+  if (!PlayMove(m)) return false;
   Button1->SetEnabled(true);
   return true;
 }

@@ -88,7 +88,8 @@ void TForm1::myMouseUp(TObject* Sender, TMouseButton Button, TShiftState, int, i
     if (!rutsch(dummy, merk)) return;
   } else {
     const int v = CardValue(code, abzug);
-    if (!PlayMove({(merk.x - stelle) / 67, row, v, BonusFor(prs[std::size_t(row)] + v)})) return;
+    const Move m{(merk.x - stelle) / 67, row, v, BonusFor(prs[std::size_t(row)] + v)};
+    if (!PlayMove(m)) return;
   }
   ShowCursor(true);
   kursor();
