@@ -220,3 +220,24 @@ TEST_F(MoveTest, OtherButtonsAndEnterNeitherLiftNorDrop) {
   EXPECT_EQ(card->Left(), f->stelle + 67 * 4);
   EXPECT_TRUE(hb->PointerVisible());
 }
+
+// An Esc that comes with the release ends the program in the move's first round of messages: the card is
+// neither laid nor booked.
+TEST_F(MoveTest, EscWithTheReleaseEndsTheProgramBeforeTheCardIsLaid) {
+  DealForPlayer();
+  const int slot = 0, row = RowOf(slot);
+  TImage* card = f->im6[std::size_t(slot)];
+  const TPoint by = DragOffset(card, {25, f->ak[std::size_t(row)]});
+  const TPoint grip{card->Left() + 20, card->Top() + 40};
+  hb->MoveToClient(grip.x, grip.y);
+  hb->Press();
+  hb->MoveToClient(grip.x + by.x, grip.y + by.y, 5);
+  hb->Release(mbLeft, 5);
+  hb->Key(VK_ESCAPE);
+  Drain();
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_EQ(f->prs[std::size_t(row)], 1);
+  EXPECT_EQ(f->gess, 4);
+  EXPECT_TRUE(card->Visible());
+  EXPECT_EQ(card->Left(), 25);
+}
