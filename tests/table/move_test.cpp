@@ -241,3 +241,27 @@ TEST_F(MoveTest, EscWithTheReleaseEndsTheProgramBeforeTheCardIsLaid) {
   EXPECT_TRUE(card->Visible());
   EXPECT_EQ(card->Left(), 25);
 }
+
+// A close during the slide back or during the laid card's flight ends the release handling where it is:
+// the pointer, hidden for the drag, is not shown again.
+TEST_F(MoveTest, CloseDuringTheReleaseHandlingLeavesThePointerHidden) {
+  for (bool laid : {false, true}) {
+    SCOPED_TRACE(laid ? "flight" : "slide back");
+    TearDown();
+    SetUp();
+    DealForPlayer();
+    const int slot = 2, row = RowOf(slot);
+    TImage* card = f->im6[std::size_t(slot)];
+    const TPoint by = DragOffset(card, laid ? TPoint{25, f->ak[std::size_t(row)]} : TPoint{200, 300});
+    DragBy(slot, by.x, by.y);
+    hb->Robot = [this, laid](plat::HeadlessBackend& b) {
+      if (laid ? f->Num->Visible() : f->hig->Canvas().LockCount() > 0) b.CloseWindow();
+    };
+    Drain();
+    hb->Robot = nullptr;
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_FALSE(hb->PointerVisible());
+    // Neither back in its slot nor dropped in anew.
+    EXPECT_NE(card->Top(), 50);
+  }
+}
