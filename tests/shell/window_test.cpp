@@ -220,6 +220,29 @@ TEST_F(Form1Test, MinimisePictureMinimisesAfterRelease) {
   EXPECT_EQ(f->mini->Left(), 373);
 }
 
+// A close during the picture's 80 ms ends the program without minimising the window.
+TEST_F(Form1Test, CloseDuringTheMinimisePicturesPressLeavesTheWindowAsItIs) {
+  ShowWindow();
+  f->aus->Show();
+  f->mini->Show();
+  hb->ClickClient(385, 18);
+  hb->Robot = [](plat::HeadlessBackend& b) { b.CloseWindow(); };
+  Drain();
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_FALSE(hb->Minimized());
+}
+
+// A close in the moment between the fade-in and the intro: the intro does not start.
+TEST_F(Form1Test, CloseBeforeTheIntroKeepsItFromStarting) {
+  hb->Robot = [](plat::HeadlessBackend& b) {
+    if (b.Opacity() == 1.0) b.CloseWindow();
+  };
+  ShowWindow();
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_EQ(f->Timer1->Interval(), 0u);
+  EXPECT_FALSE(hb->Raised());
+}
+
 TEST_F(Form1Test, TabDoesNothingAnywhere) {
   ShowWindow();
   f->Edit1->Show();
