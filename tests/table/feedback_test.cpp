@@ -215,23 +215,20 @@ TEST_F(FeedbackTest, ComputerFaceShowsTheTongueMirroredAndWithoutABonusGivesTheN
 
 // A close during the face's second ends it where it is, and the face says so.
 TEST_F(FeedbackTest, FaceWithoutABonusSaysTheProgramIsClosingDuringItsSecond) {
-  Table();
-  f->cfirst = true;
-  f->gess = 80;
-  f->gesc = 75;
-  hb->Robot = [](plat::HeadlessBackend& b) { b.CloseWindow(); };
-  EXPECT_FALSE(f->PlayerFace(0));
-  EXPECT_TRUE(f->lach->Visible());
-  TearDown();
-  SetUp();
-  Table();
-  f->cfirst = false;
-  f->gess = 70;
-  f->gesc = 75;
-  hb->Robot = [](plat::HeadlessBackend& b) { b.CloseWindow(); };
-  EXPECT_FALSE(f->ComputerFace(0));
-  EXPECT_TRUE(f->lach->Visible());
-  EXPECT_FALSE(f->Label6->Visible());
+  for (bool player : {true, false}) {
+    SCOPED_TRACE(player ? "player" : "computer");
+    TearDown();
+    SetUp();
+    Table();
+    // Each side ahead once both have moved equally often.
+    f->cfirst = player;
+    f->gess = player ? 80 : 70;
+    f->gesc = 75;
+    hb->Robot = [](plat::HeadlessBackend& b) { b.CloseWindow(); };
+    EXPECT_FALSE(player ? f->PlayerFace(0) : f->ComputerFace(0));
+    EXPECT_TRUE(f->lach->Visible());
+    EXPECT_FALSE((player ? f->spieler : f->Label6)->Visible());
+  }
 }
 
 // ---- bonus
