@@ -3,10 +3,27 @@
 #include <stdexcept>
 
 #include "platform/graphics.h"
+#include "platform/inifiles.h"
 #include "platform/sdl/endings.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/text.h"
 #include "unit1.h"
+
+namespace {
+
+// The choices can change only in the outer loop's handlers: after them the commit is made anew.
+void KeepSettingsReady() {
+  static int kept = -1;
+  const int now = int(Form1->ras->Checked()) | int(Form1->r50->Checked()) << 1 |
+                  int(Form1->Radio1->Checked()) << 2 | int(Form1->Radio2->Checked()) << 3;
+  if (now == kept) return;
+  kept = now;
+  TIniFile ini(Form1->datei);
+  Form1->WriteChoices(ini);
+  plat::KeepReady(ini.PrepareCommit());
+}
+
+}  // namespace
 
 int main() {
   plat::InstallEndings();
@@ -19,8 +36,11 @@ int main() {
     InitApplication(std::move(backend));
     Form1 = Application->CreateForm<TForm1>();
     Form1->SetCaption("KOLU\u00a0 ");
-    // The settings need no window: they are written also when the display goes away under us.
+    // The settings need no window: they are written also when the display goes away under us, and kept
+    // ready for a signal that finds the display not answering.
     plat::OnDisplayLost([] { Form1->schreiben(); });
+    KeepSettingsReady();
+    Application->OnIdle = [](TObject*) { KeepSettingsReady(); };
     Application->Run();
     plat::OnDisplayLost(nullptr);
   } catch (const std::runtime_error& e) {
@@ -30,5 +50,6 @@ int main() {
     return 1;
   }
   DoneApplication();
+  plat::EndingsDone();
   return 0;
 }

@@ -16,6 +16,8 @@
 #include "game/moves.h"
 #include "platform/forms.h"
 
+class TIniFile;
+
 class TForm1 : public TForm {
  public:
   explicit TForm1(TComponent* owner);
@@ -217,6 +219,8 @@ class TForm1 : public TForm {
   // ---- shell/options.cpp: the options and the settings file (they set grenze and abzug)
   void lesen();
   void schreiben();
+  // The four keys as schreiben writes them, into `ini`.
+  void WriteChoices(TIniFile& ini);
   void leichtClick(TObject* Sender);
   void schwerClick(TObject* Sender);
   void n50Click(TObject* Sender);

@@ -508,6 +508,7 @@ void TApplication::Idle() {
   TControl* c = mainForm_->HoverControl();
   while (c && c->Hint().empty()) c = c->Parent();
   SetHint(c ? c->Hint() : std::string());
+  if (OnIdle) OnIdle(this);
 }
 
 // ---- screen

@@ -166,8 +166,9 @@ class TApplication : public TComponent {
   TNotifyEvent OnHint;
   const std::string& Hint() const { return hint_; }
   void SetHint(const std::string& h);
-  // The idle step of the outer loop: the hint of the control under the pointer.
+  // The idle step of the outer loop: the hint of the control under the pointer, then OnIdle.
   void Idle();
+  TNotifyEvent OnIdle;
 
   // Timers register themselves.
   void AddTimer(TTimer* t) { timers_.push_back(t); }

@@ -1,6 +1,6 @@
 // TIniFile: the file is held as its own lines, so a rewrite changes only the
 // lines of keys that were written and keeps everything else byte for byte.
-// Sections: text, files, the held lines, reading and writing keys.
+// Sections: text, files, the held lines, committing, reading and writing keys.
 #include "inifiles.h"
 
 #include <dirent.h>
@@ -250,6 +250,7 @@ struct TIniFile::TImpl {
   void Parse(const std::string& text);
   const std::string* FindLine(const std::string& section, const std::string& key) const;
   std::string Serialize() const;
+  bool Plan(const std::string& data, TPrepared& p) const;
   bool Commit(const std::string& data) const;
 
   static std::string_view ValueOf(const std::string& line) {
@@ -330,71 +331,97 @@ std::string TIniFile::TImpl::Serialize() const {
   return out;
 }
 
-// Write a temporary beside the target, flush it to disk, then rename it over
-// the target: a reader sees the old file or the new one, never a part.
-bool TIniFile::TImpl::Commit(const std::string& data) const {
+// ---- committing
+
+// Whether a commit may replace the file with `data` now, and where and as whose: the checks every write
+// passes, the prepared one too.
+bool TIniFile::TImpl::Plan(const std::string& data, TPrepared& p) const {
   // A file the next start would not read must not be written: it would lose every setting.
-  if (data.size() > kMaxFileSize) return false;
+  if (unusable || data.size() > kMaxFileSize) return false;
   // A link says where the player keeps the file: replace the file it names, also one not there yet, and
   // keep the link.
-  std::string target;
-  if (!FollowLinks(fileName, target)) return false;
+  if (!FollowLinks(fileName, p.target)) return false;
   struct stat st {};
-  bool exists = false;
-  if (::stat(target.c_str(), &st) == 0) {
+  p.exists = false;
+  if (::stat(p.target.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) return false;
     // A file the player made read-only stays as it is, though its folder would let it be replaced; the
     // mode bits say so to root as well, for whom access() says yes.
-    if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) return false;
-    exists = true;
+    if ((st.st_mode & 0222) == 0 || ::access(p.target.c_str(), W_OK) != 0) return false;
+    p.exists = true;
+    p.was = st;
   } else if (errno != ENOENT) {
     return false;
   }
-  const auto [dir, base] = SplitFolder(target);
+  const auto [dir, base] = SplitFolder(p.target);
   if (base.empty()) return false;
   // Root makes no file of its own in another user's folder (a home under sudo -E): that user could not
   // replace it. A file that is there is replaced as that user's, below.
-  if (!exists && ::geteuid() == 0) {
+  if (!p.exists && ::geteuid() == 0) {
     struct stat folder {};
     if (::stat(dir.empty() ? "." : dir.c_str(), &folder) != 0 || folder.st_uid != 0) return false;
   }
-  RemoveLeftovers(dir, base);
+  p.dir = dir;
+  p.base = base;
+  p.data = data;
+  return true;
+}
 
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = dir + "." + base + TempSuffix();
-    // 0666 lets the umask and any default ACL of the folder decide, as for any new file.
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return false;
-  }
-  if (fd < 0) return false;
+namespace {
+
+std::atomic<int> commitsUnderWay{0};
+
+// Puts p.data in the temporary open as fd, flushes it to disk, then renames it over the target: a reader
+// sees the old file or the new one, never a part. Only calls a signal handler may make.
+bool Replace(const TIniFile::TPrepared& p, int fd) {
   // Held until the rename, so that no other writer takes this file for a leftover.
   ::flock(fd, LOCK_EX | LOCK_NB);
-
   bool ok = true;
-  if (exists) {
+  if (p.exists) {
     struct stat mine {};
-    if (::fstat(fd, &mine) == 0 && (mine.st_uid != st.st_uid || mine.st_gid != st.st_gid)) {
+    if (::fstat(fd, &mine) == 0 && (mine.st_uid != p.was.st_uid || mine.st_gid != p.was.st_gid)) {
       // Best effort: only root may give the file back to its owner.
-      [[maybe_unused]] const int ignored = ::fchown(fd, st.st_uid, st.st_gid);
+      [[maybe_unused]] const int ignored = ::fchown(fd, p.was.st_uid, p.was.st_gid);
     }
-    ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+    ok = ::fchmod(fd, p.was.st_mode & 07777) == 0;
   }
-  ok = ok && WriteAll(fd, data) && ::fsync(fd) == 0;
-  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+  ok = ok && WriteAll(fd, p.data) && ::fsync(fd) == 0;
+  ok = ok && ::rename(p.temp.c_str(), p.target.c_str()) == 0;
   ok = (::close(fd) == 0) && ok;
   if (!ok) {
-    ::unlink(temp.c_str());
+    ::unlink(p.temp.c_str());
     return false;
   }
   // Make the rename itself durable; the file is already in place if this fails.
-  const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dfd = ::open(p.dir.empty() ? "." : p.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
   }
   return true;
+}
+
+// 0666 lets the umask and any default ACL of the folder decide, as for any new file.
+int OpenTemp(const std::string& name) {
+  return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+
+}  // namespace
+
+bool TIniFile::TImpl::Commit(const std::string& data) const {
+  TPrepared p;
+  if (!Plan(data, p)) return false;
+  commitsUnderWay.fetch_add(1);
+  RemoveLeftovers(p.dir, p.base);
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    p.temp = p.dir + "." + p.base + TempSuffix();
+    fd = OpenTemp(p.temp);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  const bool ok = fd >= 0 && Replace(p, fd);
+  commitsUnderWay.fetch_sub(1);
+  return ok;
 }
 
 // ---- reading and writing keys
@@ -470,6 +497,32 @@ void TIniFile::WriteInteger(const std::string& section, const std::string& key, 
 void TIniFile::WriteBool(const std::string& section, const std::string& key, bool value) {
   WriteString(section, key, value ? "1" : "0");
 }
+
+std::unique_ptr<const TIniFile::TPrepared> TIniFile::PrepareCommit() {
+  auto p = std::make_unique<TPrepared>();
+  const bool ok = impl_->wrote && impl_->Plan(impl_->Serialize(), *p);
+  impl_->dirty = impl_->wrote = false;
+  if (!ok) return nullptr;
+  p->temp = p->dir + "." + p->base + TempSuffix();
+  return p;
+}
+
+bool TIniFile::CommitPrepared(const TPrepared& p) {
+  const int saved = errno;
+  // A file changed since (by another writer, or by our own end after all) is not ours to replace.
+  struct stat st {};
+  const bool exists = ::stat(p.target.c_str(), &st) == 0;
+  bool ok = exists == p.exists;
+  if (ok && exists)
+    ok = st.st_dev == p.was.st_dev && st.st_ino == p.was.st_ino && st.st_size == p.was.st_size &&
+         st.st_mtim.tv_sec == p.was.st_mtim.tv_sec && st.st_mtim.tv_nsec == p.was.st_mtim.tv_nsec;
+  const int fd = ok ? OpenTemp(p.temp) : -1;
+  ok = fd >= 0 && Replace(p, fd);
+  errno = saved;
+  return ok;
+}
+
+bool TIniFile::Committing() { return commitsUnderWay.load() > 0; }
 
 bool TIniFile::UpdateFile() {
   if (impl_->unusable) return !impl_->dirty;

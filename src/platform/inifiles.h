@@ -2,6 +2,8 @@
 // everything the program does not touch stays as the user left it.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -39,6 +41,16 @@ class TIniFile {
   // nor one that would grow too long; root creates none in a folder of another user's.
   bool UpdateFile();
 
+  // A commit made ready now, for code that may neither allocate nor lock (a signal handler) to carry out
+  // later: the pending writes move into it. Null when UpdateFile would not write.
+  struct TPrepared;
+  std::unique_ptr<const TPrepared> PrepareCommit();
+  // Carries it out, with only the calls a signal handler may make; nothing when the file has changed
+  // since it was prepared. False when nothing was written.
+  static bool CommitPrepared(const TPrepared& p);
+  // A commit of this process is under way (one a signal interrupted, say).
+  static bool Committing();
+
   // False for an unusable file (see the constructor): it is left exactly as it is.
   bool Usable() const;
 
@@ -47,4 +59,12 @@ class TIniFile {
  private:
   struct TImpl;
   std::unique_ptr<TImpl> impl_;
+};
+
+// Everything a commit needs, found out before: the file at the end of the links and what it was then,
+// the temporary's name, the bytes.
+struct TIniFile::TPrepared {
+  std::string target, dir, base, temp, data;
+  bool exists = false;
+  struct stat was {};
 };

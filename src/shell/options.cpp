@@ -21,6 +21,10 @@ void TForm1::lesen() {
 void TForm1::schreiben() {
   // A file that cannot be written stays as it was; the player is not told.
   TIniFile ini(datei);
+  WriteChoices(ini);
+}
+
+void TForm1::WriteChoices(TIniFile& ini) {
   ini.WriteBool("setup", "ral", ras->Checked());
   ini.WriteBool("setup", "r50", r50->Checked());
   ini.WriteBool("setup", "ri1", Radio1->Checked());

@@ -441,6 +441,54 @@ TEST_F(IniFileTest, UnreadableFileIsNotOverwritten) {
   });
 }
 
+// A commit made ready is carried out later, from a signal handler, as UpdateFile would have made it; one
+// for a file changed since, or for what UpdateFile would not write, writes nothing.
+TEST_F(IniFileTest, PreparedCommitRunsInASignalHandler) {
+  Put(Path(), "; mine\n[setup]\nral=0\n");
+  std::unique_ptr<const TIniFile::TPrepared> prepared;
+  {
+    TIniFile ini(Path());
+    ini.WriteBool("setup", "ral", true);
+    prepared = ini.PrepareCommit();
+  }  // the writes went into the prepared commit: nothing is written here
+  ASSERT_TRUE(prepared);
+  EXPECT_EQ(Get(Path()), "; mine\n[setup]\nral=0\n");
+  static const TIniFile::TPrepared* pending = nullptr;
+  static bool wrote = false;
+  pending = prepared.get();
+  struct sigaction sa {
+  }, old{};
+  sa.sa_handler = [](int) { wrote = TIniFile::CommitPrepared(*pending); };
+  ASSERT_EQ(::sigaction(SIGUSR1, &sa, &old), 0);
+  ::raise(SIGUSR1);
+  ::sigaction(SIGUSR1, &old, nullptr);
+  EXPECT_TRUE(wrote);
+  EXPECT_EQ(Get(Path()), "; mine\n[setup]\nral=1\n");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"kolu.ini"});
+
+  {
+    TIniFile ini(Path());
+    ini.WriteBool("setup", "ral", false);
+    prepared = ini.PrepareCommit();
+  }
+  Put(Path(), "[setup]\nral=7\n");  // another writer came first
+  EXPECT_FALSE(TIniFile::CommitPrepared(*prepared));
+  EXPECT_EQ(Get(Path()), "[setup]\nral=7\n");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"kolu.ini"});
+
+  for (const std::string& bytes : {std::string("[setup]\nral=1\n"), std::string("\xFF\xFE[\0s\0]\0", 8)}) {
+    Put(Path(), bytes);
+    const bool readOnly = bytes[0] == '[';
+    if (readOnly) {
+      ASSERT_EQ(::chmod(Path().c_str(), 0444), 0);
+    }
+    TIniFile ini(Path());
+    ini.WriteBool("setup", "ral", false);
+    EXPECT_EQ(ini.PrepareCommit(), nullptr) << (readOnly ? "read-only" : "UTF-16");
+    ASSERT_EQ(::chmod(Path().c_str(), 0644), 0);
+  }
+}
+
 // Root makes no file in a folder of another user's (a home under sudo -E): the write fails and leaves
 // nothing; a file of that user's already there is replaced and stays theirs.
 TEST_F(IniFileTest, RootMakesNoFileInAnotherUsersFolder) {
@@ -747,11 +795,11 @@ TEST_F(IniFileTest, LeftoversOfKilledWritersGo) {
   age(leftover, 60);
   // Near misses of the pattern are the player's own files: another first character, another separator,
   // other characters in the suffix, a suffix one shorter or one longer, another base.
-  const std::vector<std::string> kept = {
-      ".kolu.ini.fresh123",  ".kolu.ini.locked12",  ".kolu.ini.x",         ".kolu.ini.12345678x",
-      ".other.ini.12345678", "kolu.ini.12345678",   "_kolu.ini.12345678",  ".kolu.ini-12345678",
-      ".kolu.ini.1234567-",  ".kolu.ini.1234 678",  ".kolu.ini.1234567",   ".kolu.ini.123456789",
-      ".kolu.inix12345678",  "..kolu.ini.1234567"};
+  const std::vector<std::string> kept = {".kolu.ini.fresh123",  ".kolu.ini.locked12",  ".kolu.ini.x",
+                                         ".kolu.ini.12345678x", ".other.ini.12345678", "kolu.ini.12345678",
+                                         "_kolu.ini.12345678",  ".kolu.ini-12345678",  ".kolu.ini.1234567-",
+                                         ".kolu.ini.1234 678",  ".kolu.ini.1234567",   ".kolu.ini.123456789",
+                                         ".kolu.inix12345678",  "..kolu.ini.1234567"};
   for (const std::string& n : kept) {
     Put(Path(n), "x");
     if (n != ".kolu.ini.fresh123") age(n, 60);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Every way the real window's program ends writes the settings: SIGTERM, SIGINT and SIGHUP as a close
-# (exit code 0), and a lost display before the process ends as it always did there (exit code 1): the X
-# server's end, or under Wayland the compositor's. A settings file of 100 GB is none: the window shows as
-# always, and the file stays as it was.   [KOLU_DESKTOP=...] window_endings_xvfb_test.sh KOLU [XPIXEL]
+# (exit code 0), also while the display server does not answer, and a lost display before the process
+# ends as it always did there (exit code 1): the X server's end, or under Wayland the compositor's; a
+# closed error output changes none of it, and under nohup a hang-up ends nothing. A settings file of
+# 100 GB is none: the window shows as always, and the file stays as it was.   [KOLU_DESKTOP=...] window_endings_xvfb_test.sh KOLU [XPIXEL]
 # (XPIXEL: under the compositor the window is found by its pixels)
 set -uo pipefail
 
@@ -70,6 +71,42 @@ if on_wayland; then
 else
   grep -q 'X connection to .* broken\|XIO' "$tmp/kolu.log" || fail "Xlib's word on the lost display is missing"
 fi
+# The display server stopped (kill -STOP: the X server, or the compositor): a signal ends kolu within a
+# second all the same, exit code 0, with the settings written while the server is still stopped.
+#   frozen SIGNAL
+frozen() {
+  step=frozen-$1
+  rm -f "$ini"
+  start_xvfb
+  start_kolu "$kolu"
+  sleep 1  # the fade-in presents a frame every 44 ms: the next one waits on the stopped server
+  local server=$xvfb_pid start rc
+  on_wayland && server=${desktop_pids[0]}
+  kill -STOP "$server"
+  sleep 0.3
+  start=$(now_ms)
+  kill -"$1" "$kolu_pid"
+  while alive "$kolu_pid" && [ $(($(now_ms) - start)) -lt 1000 ]; do sleep 0.02; done
+  if alive "$kolu_pid"; then
+    fail "kolu still runs 1 s after SIG$1 with its display server stopped"
+    kill -KILL "$kolu_pid"
+  else
+    echo "kolu ended $(($(now_ms) - start)) ms after SIG$1, its display server stopped"
+  fi
+  wait "$kolu_pid"
+  rc=$?
+  kolu_pid=""
+  expect_settings "${defaults[@]}" || true
+  kill -CONT "$server"
+  [ "$rc" -eq 0 ] || fail "after SIG$1 with the server stopped kolu ended with exit code $rc, not 0"
+  stop_desktops
+  kill "$xvfb_pid" && wait "$xvfb_pid"
+  xvfb_pid=""
+}
+frozen TERM
+frozen INT
+frozen HUP
+
 # Started by a launcher that closed its error output: the settings are written before the line that
 # goes nowhere, and writing it does not end the program by SIGPIPE.
 closed_stderr=1 ending lost 1
@@ -86,7 +123,7 @@ alive "$kolu_pid" || fail "under nohup a hang-up ended kolu"
 start=$(now_ms)
 kill -TERM "$kolu_pid"
 expect_exit TERM "$start" && expect_settings "${defaults[@]}"
+stop_desktops
 kill "$xvfb_pid" && wait "$xvfb_pid"
 xvfb_pid=""
-desktops_gone
 finish

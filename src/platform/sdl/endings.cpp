@@ -1,13 +1,18 @@
-// SIGHUP as SIGTERM, closed outputs, and a last word before Xlib ends the process on a lost display.
+// The ends besides a close: SIGTERM, SIGINT and SIGHUP as a close, with a deadline for a display that
+// does not answer; closed outputs; a last word before Xlib ends the process on a lost display.
 #include "endings.h"
 
 #include <X11/Xlib.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <utility>
+#include <vector>
 
 namespace plat {
 
@@ -18,8 +23,47 @@ std::function<void()>& LastWord() {
   return last;
 }
 
-// SDL turns SIGTERM into a quit event at its next pump; the wait this interrupts pumps at once.
-void HangUp(int) { std::raise(SIGTERM); }
+volatile std::sig_atomic_t quitAsked = 0;
+bool handling = false;  // the three signals are ours, not SDL's
+timer_t deadline{};
+bool haveDeadline = false;
+std::atomic<bool> deadlineSet{false};
+std::atomic<int> waitsForCommit{0};
+std::atomic<const TIniFile::TPrepared*> ready{nullptr};
+
+// Every commit made ready stays until the end: a handler on another thread may still be reading one.
+std::vector<std::unique_ptr<const TIniFile::TPrepared>>& Kept() {
+  static std::vector<std::unique_ptr<const TIniFile::TPrepared>> kept;
+  return kept;
+}
+
+// How long a program asked to end may take over it: a close that waits on a display server that does
+// not answer (stopped, say) would otherwise never end.
+constexpr long kGraceMs = 500;
+
+void Arm(long ms) {
+  itimerspec t{};
+  t.it_value.tv_sec = ms / 1000;
+  t.it_value.tv_nsec = (ms % 1000) * 1'000'000;
+  ::timer_settime(deadline, 0, &t, nullptr);
+}
+
+// SIGTERM, SIGINT, SIGHUP: a close at the next pump, which the wait this interrupts does at once.
+void Ask(int) {
+  quitAsked = 1;
+  if (haveDeadline && !deadlineSet.exchange(true)) Arm(kGraceMs);
+}
+
+// The close did not end the program in time: the settings as kept ready, then the end, without the
+// display. A write of our own under way goes first, for a while.
+void Deadline(int) {
+  if (TIniFile::Committing() && waitsForCommit.fetch_add(1) < 50) {
+    Arm(20);
+    return;
+  }
+  if (const TIniFile::TPrepared* p = ready.load()) TIniFile::CommitPrepared(*p);
+  ::_exit(0);
+}
 
 XIOErrorHandler xlibsOwn = nullptr;
 
@@ -50,12 +94,45 @@ void EndOnLostDisplay(const char* what) {
 void InstallEndings() {
   // A launcher that closed our output or error must not end us at the first line written there.
   std::signal(SIGPIPE, SIG_IGN);
-  struct sigaction old {};
-  if (::sigaction(SIGHUP, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) {
-    struct sigaction sa {};
-    sa.sa_handler = HangUp;
-    sigemptyset(&sa.sa_mask);
-    ::sigaction(SIGHUP, &sa, nullptr);
+  sigevent ev{};
+  ev.sigev_notify = SIGEV_SIGNAL;
+  ev.sigev_signo = SIGALRM;
+  haveDeadline = ::timer_create(CLOCK_MONOTONIC, &ev, &deadline) == 0;
+  struct sigaction sa {};
+  sigemptyset(&sa.sa_mask);
+  sa.sa_handler = Deadline;
+  ::sigaction(SIGALRM, &sa, nullptr);
+  sa.sa_handler = Ask;
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    // One ignored when we started stays so (nohup, a background job).
+    struct sigaction old {};
+    if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) ::sigaction(sig, &sa, nullptr);
+  }
+  handling = true;
+}
+
+bool HandlesSignals() { return handling; }
+
+bool TakeQuitRequest() {
+  if (!quitAsked) return false;
+  quitAsked = 0;
+  return true;
+}
+
+void KeepReady(std::unique_ptr<const TIniFile::TPrepared> commit) {
+  ready.store(commit.get());
+  if (commit) Kept().push_back(std::move(commit));
+}
+
+void EndingsDone() {
+  ready.store(nullptr);
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    struct sigaction old {};
+    if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == Ask) std::signal(sig, SIG_DFL);
+  }
+  if (haveDeadline) {
+    const itimerspec off{};
+    ::timer_settime(deadline, 0, &off, nullptr);
   }
 }
 

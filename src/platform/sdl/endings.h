@@ -2,17 +2,30 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+
+#include "inifiles.h"
 
 namespace plat {
+
+// First thing at the start. A closed standard output or error makes writes there fail instead of ending
+// the program (SIGPIPE ignored). SIGTERM, SIGINT and SIGHUP (the terminal closed, the player logged out)
+// close the window as the player would, each unless it was ignored when we started (nohup); a program
+// that has not ended half a second later (its display server stopped, say) writes the commit KeepReady
+// holds and ends with exit code 0, without waiting on the display.
+void InstallEndings();
+// Whether InstallEndings took the signals over: SDL must then leave them alone.
+bool HandlesSignals();
+// True once after one of those signals came: the backend turns it into a close.
+bool TakeQuitRequest();
+// The settings as the program would write them now, for that deadline; null: nothing to write.
+void KeepReady(std::unique_ptr<const TIniFile::TPrepared> commit);
+// The program has done its end: a signal from now on ends it as by default.
+void EndingsDone();
 
 // What must still happen when the X display is lost (the settings written, say): run once, outside any
 // window, after which the process ends as it always did there, with exit code 1. Empty: nothing.
 void OnDisplayLost(std::function<void()> last);
-
-// First thing at the start: a closed standard output or error makes writes there fail instead of ending
-// the program (SIGPIPE ignored); SIGHUP (the terminal closed, the player logged out) ends the program as
-// SIGTERM does, unless it was ignored when we started (nohup).
-void InstallEndings();
 
 // Once SDL is up: a lost X display runs OnDisplayLost's function.
 void WatchDisplay();

@@ -266,7 +266,8 @@ std::vector<Driver> DriverChoice() {
   else if (name[0] == '/')
     wayland.display = "Wayland display " + name;
   else if (run.empty() || run[0] != '/')
-    wayland.absent = "Wayland: XDG_RUNTIME_DIR is " + std::string(run.empty() ? "not set" : "no absolute path");
+    wayland.absent =
+        "Wayland: XDG_RUNTIME_DIR is " + std::string(run.empty() ? "not set" : "no absolute path");
   else
     wayland.display = "Wayland display " + run + "/" + name;
   if (!wd.empty() && CheapWayland()) return {wayland, x11};
@@ -287,6 +288,8 @@ bool SdlBackend::StartVideo() {
   // A card game has no business holding off the screen saver or switching compositing off.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // The program's own handlers turn SIGTERM and SIGINT into a close.
+  if (HandlesSignals()) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window's own close request is enough; a second SDL_QUIT would repeat it.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // The window draws its own title bar; libdecor would only hide the toplevel the compositor's move needs.
@@ -416,6 +419,11 @@ void SdlBackend::Pump() {
   if (native_ && native_->Lost()) EndOnLostDisplay("the Wayland compositor");
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Translate(e);
+  if (TakeQuitRequest()) {
+    Event ev;
+    ev.kind = EventKind::Close;
+    queue_.push_back(ev);
+  }
 }
 
 void SdlBackend::TakeNative() {
@@ -475,7 +483,7 @@ bool SdlBackend::WaitUntilNs(bool forever, std::int64_t deadline) {
       timespec ts{time_t(left / 1'000'000'000), long(left % 1'000'000'000)};
       const int ready = ppoll(&p, 1, forever ? nullptr : &ts, nullptr);
       if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) xfd_ = -1;  // the connection broke: SDL's wait tells
-      // A signal ends the wait too: SDL turns SIGINT and SIGTERM into a quit event as it pumps.
+      // A signal ends the wait too: the pump turns SIGTERM, SIGINT and SIGHUP into a close.
       if (ready != 0) Pump();
       continue;
     }
