@@ -11,6 +11,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/xvfb_common.sh"
 
 require_tools Xvfb xdotool xwininfo xprop od
 start_xvfb
+# Under the window manager a panel along the top: the window is centred on what it leaves (the usable
+# area), not on the whole screen.
+panel=0
+if [ "$DESKTOP" = openbox ]; then
+  panel=100
+  "$xpixel" -p $panel &
+  desktop_pids+=($!)
+  await 'xprop -root _NET_WORKAREA | grep -q "= 0, $panel, $SW, $((SH - panel))"' "openbox did not leave the panel out of the work area"
+fi
 # A compositor shows the fade-in: pictures of the screen through its first 2 s, looked at once the
 # window's place is known.
 if on_wayland; then
@@ -93,7 +102,7 @@ screen_points() {
 look() {
   problems=()
   where || { problems+=("the window is gone"); return 1; }
-  local want_left=$(((SW - W) / 2)) want_top=$(((SH - H) / 2))
+  local want_left=$(((SW - W) / 2)) want_top=$((panel + (SH - panel - H) / 2))
   on_wayland || [ "$left $top" = "$want_left $want_top" ] ||
     problems+=("the window is at ($left, $top), not centred at ($want_left, $want_top)")
 

@@ -3,8 +3,12 @@
 //   xpixel -o FILE.ppm     the whole screen as a binary PPM, to look at after a failure
 //   xpixel -f W H R G B    "X Y" of a W x H rectangle whose four corners have the colour, topmost
 //                          first: a window placed by a compositor, found by its frame
+//   xpixel -p H            a panel H pixels high along the top of the screen, a dock that reserves
+//                          its strip (_NET_WM_STRUT_PARTIAL), until the process is ended
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -75,14 +79,37 @@ int FindFrame(Display* d, Window root, const XWindowAttributes& wa, char** args)
   return rc;
 }
 
+// A dock as panels make it: its type, and the strip it reserves; then it waits to be ended.
+int Panel(Display* d, Window root, const XWindowAttributes& wa, int h) {
+  const Window w = XCreateSimpleWindow(d, root, 0, 0, unsigned(wa.width), unsigned(h), 0, 0, 0x303030);
+  const Atom dock = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DOCK", False);
+  XChangeProperty(d, w, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&dock), 1);
+  // left, right, top, bottom, then the start and end of each strip.
+  const long strut[12] = {0, 0, h, 0, 0, 0, 0, 0, 0, wa.width - 1, 0, 0};
+  XChangeProperty(d, w, XInternAtom(d, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(strut), 12);
+  XChangeProperty(d, w, XInternAtom(d, "_NET_WM_STRUT", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(strut), 4);
+  // Where it asks to be, as panels do: a window manager places others itself.
+  XSizeHints hints{};
+  hints.flags = USPosition | PPosition;
+  XSetWMNormalHints(d, w, &hints);
+  XMapWindow(d, w);
+  XFlush(d);
+  for (;;) pause();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool save = argc == 3 && std::strcmp(argv[1], "-o") == 0;
   const bool find = argc == 7 && std::strcmp(argv[1], "-f") == 0;
-  if (!save && !find && (argc < 3 || argc % 2 == 0)) {
+  const bool panel = argc == 3 && std::strcmp(argv[1], "-p") == 0;
+  if (!save && !find && !panel && (argc < 3 || argc % 2 == 0)) {
     std::fprintf(stderr,
-                 "usage: xpixel X Y [X Y ...]   or   xpixel -o FILE.ppm   or   xpixel -f W H R G B\n");
+                 "usage: xpixel X Y [X Y ...]   or   xpixel -o FILE.ppm   or   xpixel -f W H R G B"
+                 "   or   xpixel -p H\n");
     return 2;
   }
   Display* d = XOpenDisplay(nullptr);
@@ -93,6 +120,7 @@ int main(int argc, char** argv) {
   const Window root = DefaultRootWindow(d);
   XWindowAttributes wa;
   XGetWindowAttributes(d, root, &wa);
+  if (panel) return Panel(d, root, wa, std::atoi(argv[2]));
   if (save || find) {
     const int rc = save ? SaveScreen(d, root, wa, argv[2]) : FindFrame(d, root, wa, argv + 2);
     XCloseDisplay(d);
