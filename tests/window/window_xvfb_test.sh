@@ -16,9 +16,18 @@ start_xvfb
 panel=0
 if [ "$DESKTOP" = openbox ]; then
   panel=100
-  "$xpixel" -p $panel &
-  desktop_pids+=($!)
-  await 'xprop -root _NET_WORKAREA | grep -q "= 0, $panel, $SW, $((SH - panel))"' "openbox did not leave the panel out of the work area"
+  # A panel mapped while openbox still sets itself up can go unseen: then it is mapped anew.
+  for _ in 1 2 3 4 5; do
+    "$xpixel" -p $panel &
+    desktop_pids+=($!)
+    for _ in $(seq 40); do
+      xprop -root _NET_WORKAREA | grep -q "= 0, $panel, $SW, $((SH - panel))" && break 2
+      sleep 0.05
+    done
+    kill "${desktop_pids[-1]}"
+  done
+  xprop -root _NET_WORKAREA | grep -q "= 0, $panel, $SW, $((SH - panel))" ||
+    die "openbox does not leave the panel out of the work area: $(xprop -root _NET_WORKAREA)"
 fi
 # A compositor shows the fade-in: pictures of the screen through its first 2 s, looked at once the
 # window's place is known.
