@@ -16,6 +16,7 @@ machine() {
     "load average $load1 (1 min), $load5 (5 min)"
 }
 failed=0
+readonly SECTION_LIMIT=1200  # seconds, for a section that no longer answers
 section() {  # TITLE COMMAND...
   local title=$1 t0 rc
   shift
@@ -23,8 +24,9 @@ section() {  # TITLE COMMAND...
   echo "######## $title: $*"
   machine
   t0=$(date +%s)
-  "$@"
+  timeout --kill-after=10 "$SECTION_LIMIT" "$@"
   rc=$?
+  [ "$rc" -eq 124 ] && echo "######## $title: still running after $SECTION_LIMIT s, stopped"
   echo "######## $title: exit $rc, $(($(date +%s) - t0)) s"
   [ "$rc" -eq 0 ] || failed=$((failed + 1))
 }

@@ -3,6 +3,7 @@
 // counts the pointer reads.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +20,10 @@ class ObservedBackend final : public ForwardingBackend {
   using ForwardingBackend::ForwardingBackend;
 
   std::function<void()> BeforeWait;
+  // The longest the next wait may block, in ms (negative: as long as the program asks): a wait that
+  // nothing would end otherwise still comes back to BeforeWait, for a benchmark's deadline. Such a wait
+  // ended early is not the program's: AfterWait does not hear of it.
+  std::function<std::int64_t()> WaitCap;
   // After a wait with a deadline: whether an event ended it, and how long after the deadline it ended
   // (negative: before it), on the same monotonic clock as the backend's.
   std::function<void(bool gotEvent, double pastDeadlineMs)> AfterWait;
@@ -51,6 +56,8 @@ class ObservedBackend final : public ForwardingBackend {
   }
   bool WaitEvent(std::int64_t timeoutMs) override {
     if (BeforeWait) BeforeWait();
+    if (const std::int64_t cap = WaitCap ? WaitCap() : -1; cap >= 0 && (timeoutMs < 0 || cap < timeoutMs))
+      return Inner().WaitEvent(cap);
     const double t0 = MonoMs();
     const bool got = Inner().WaitEvent(timeoutMs);
     if (AfterWait && timeoutMs >= 0) AfterWait(got, MonoMs() - (t0 + double(timeoutMs)));
@@ -58,6 +65,9 @@ class ObservedBackend final : public ForwardingBackend {
   }
   bool WaitEventUntil(std::uint64_t deadlineMs) override {
     if (BeforeWait) BeforeWait();
+    if (const std::int64_t cap = WaitCap ? WaitCap() : -1;
+        cap >= 0 && std::uint64_t(cap) < deadlineMs - std::min(deadlineMs, Inner().Now()))
+      return Inner().WaitEvent(cap);
     const bool got = Inner().WaitEventUntil(deadlineMs);
     if (AfterWait) AfterWait(got, MonoMs() - double(deadlineMs));
     return got;

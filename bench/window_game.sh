@@ -30,8 +30,11 @@ run() {  # NAME SCALE IDLE [OPTION...]
   shift 3
   echo "==== $name"
   x0=$(cpu_ticks "$xvfb_pid")
-  KOLU_SCALE=$scale "$bench" --idle "$spell" --xserver "$xvfb_pid" "$@" | tee "$tmp/$name.txt"
+  # The benchmark gives up on a stage by itself; this is for a program that no longer answers at all.
+  KOLU_SCALE=$scale timeout --kill-after=5 $((spell + 300)) "$bench" --idle "$spell" --xserver "$xvfb_pid" "$@" |
+    tee "$tmp/$name.txt"
   rc=${PIPESTATUS[0]}
+  [ "$rc" -eq 124 ] && echo "window_game: $name still ran $((spell + 300)) s after its start" >&2
   x1=$(cpu_ticks "$xvfb_pid")
   echo "the X server meanwhile: $((x1 - x0)) clock ticks = $(awk -v t=$((x1 - x0)) -v hz="$hz" 'BEGIN { printf "%.2f", t / hz }') s CPU"
   [ "$rc" -eq 0 ] || { echo "window_game: $bench $* failed ($rc)" >&2; exit 1; }

@@ -264,7 +264,13 @@ class Watcher {
 class Robot {
  public:
   Robot(TForm1* f, bench::XInput& x, Watcher& w, int games, double idleSeconds, int xserver)
-      : f_(f), x_(x), watch_(w), player_(f), idleSeconds_(idleSeconds), xserver_(xserver) {
+      : f_(f),
+        x_(x),
+        watch_(w),
+        player_(f),
+        idleSeconds_(idleSeconds),
+        xserver_(xserver),
+        stageSince_(MonoMs()) {
     player_.gamesWanted = games;
   }
 
@@ -282,17 +288,16 @@ class Robot {
 
   bool InGame() const { return inGame_; }
 
+  // How long the program may wait before the deadline of what it does now is looked at again.
+  std::int64_t WaitCap() const { return stuck ? -1 : kCheckMs; }
+
   void BeforeWait() {
     if (Application->Terminated() || stuck) return;
     if (f_->Edit1->Visible()) watch_.Begin();
     const double now = MonoMs();
     if (stage_ != Stage::None) {
       if (!StageDone()) {
-        if (now - stageSince_ > 5000) {
-          stuck = true;
-          stuckAt = StageName();
-          Application->Terminate();
-        }
+        if (now - stageSince_ > kStageMs) GiveUp(StageName());
         return;
       }
       if (stage_ == Stage::DragPress) return Inject(Stage::DragMove, now);
@@ -304,10 +309,14 @@ class Robot {
       idleEndWall = now;
       idleEndCpu = CpuMs();
       idleEndServer = bench::ProcessCpuMs(xserver_);
+      stageSince_ = now;
     }
     m_ = player_.Next();
     switch (m_.step) {
-      case bench::Step::Wait: return;
+      case bench::Step::Wait:
+        // The intro, the computer's move, the result's panel: each well within this.
+        if (now - stageSince_ > kGameWaitMs) GiveUp("waiting for the game to go on");
+        return;
       case bench::Step::EnterName: return Inject(Stage::Name, now);
       case bench::Step::StartGame:
         inGame_ = true;
@@ -356,6 +365,15 @@ class Robot {
 
  private:
   enum class Stage { None, Name, Start, DragPress, DragMove, DragRelease, Ok, Quit };
+  // Deadlines: for what one injection must bring about, and for the game to ask for the next one.
+  static constexpr double kStageMs = 5000, kGameWaitMs = 60000;
+  static constexpr std::int64_t kCheckMs = 500;
+
+  void GiveUp(const char* where) {
+    stuck = true;
+    stuckAt = where;
+    Application->Terminate();
+  }
 
   // The screen is in device pixels: the window's place there, and the client scaled.
   TPoint Screen(TPoint client) const {
@@ -381,7 +399,7 @@ class Robot {
       case Stage::None: break;
       case Stage::Name:
         MoveTo(bench::Centre(f_->Edit1));
-        x_.FocusUnderPointer();
+        x_.FocusWindowUnderPointer();
         for (const char* k : {"t", "e", "s", "t", "e", "r", "Return"}) x_.Key(k);
         break;
       case Stage::Start:
@@ -498,6 +516,7 @@ int main(int argc, char** argv) {
     Form1->SetCaption("KOLU\u00a0 ");
     Watcher watch(Form1, timing);
     Robot robot(Form1, x, watch, games, idleSeconds, xserver);
+    backend->WaitCap = [&] { return robot.WaitCap(); };
     backend->BeforeWait = [&] {
       ++waits;
       robot.BeforeWait();

@@ -41,8 +41,14 @@ void XInput::Key(const char* keysym) {
   XTestFakeKeyEvent(impl_->dpy, code, False, CurrentTime);
 }
 
-void XInput::FocusUnderPointer() {
-  if (impl_->dpy) XSetInputFocus(impl_->dpy, PointerRoot, RevertToPointerRoot, CurrentTime);
+void XInput::FocusWindowUnderPointer() {
+  if (!impl_->dpy) return;
+  Window root = 0, child = 0;
+  int rx = 0, ry = 0, wx = 0, wy = 0;
+  unsigned mask = 0;
+  if (XQueryPointer(impl_->dpy, DefaultRootWindow(impl_->dpy), &root, &child, &rx, &ry, &wx, &wy, &mask) &&
+      child)
+    XSetInputFocus(impl_->dpy, child, RevertToPointerRoot, CurrentTime);
 }
 
 void XInput::Flush() {

@@ -19,8 +19,9 @@ class XInput {
   void Button(bool down);  // the left button
   // A key by its X keysym name ("Return", "Escape", "t"): pressed and released.
   void Key(const char* keysym);
-  // Keys go to whichever window is under the pointer (there may be no window manager to give focus).
-  void FocusUnderPointer();
+  // The input focus on the top-level window under the pointer, as a desktop gives it to the window
+  // clicked (there may be no window manager to give it).
+  void FocusWindowUnderPointer();
   void Flush();
 
  private:
