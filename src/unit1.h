@@ -203,6 +203,7 @@ class TForm1 : public TForm {
   void FormKeyPress(TObject* Sender, TChar& Key);
   void Sperren(TMsg& Msg, bool& Handled);
   void Label4MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  bool TitleBarMoves(int X, int Y);
   void ausMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void ausMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void miniMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);

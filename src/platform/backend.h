@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,9 +74,13 @@ class Backend {
   virtual void DestroyWindow() = 0;
   virtual void SetWindowPos(int x, int y) = 0;
   virtual TPoint WindowPos() = 0;
-  // Hands the move that a left press began to the window manager or compositor. False where there is
-  // none to take it: the caller then moves the window itself while the button is held.
-  virtual bool BeginWindowMove() { return false; }
+  // Where a left press moves the window by the window manager's or compositor's hand: asked with client
+  // points (device pixels) as the pointer goes and presses. A press it answers true for, and the release
+  // that ends the move, never come as events.
+  virtual void SetMoveArea(std::function<bool(int x, int y)> area) { (void)area; }
+  // Whether a window manager or compositor moves the window by the move area. False where there is none
+  // (a bare X server): the game then moves the window itself while the button is held.
+  virtual bool SystemMoves() { return false; }
   virtual void SetOpacity(double opacity) = 0;  // 0..1; ignored without a compositor
   virtual void Minimize() = 0;
   virtual void Raise() = 0;  // to the top of the window order, with the input focus

@@ -77,6 +77,11 @@ void TForm::Show() {
   auto& b = Application->Backend();
   if (!shown_) {
     b.CreateWindow(Width() * frame_.Scale(), Height() * frame_.Scale());
+    b.SetMoveArea([this](int x, int y) {
+      const TPoint p = ToWindowPixels({x, y});
+      // A press already held (a drag from the close picture onto the bar) ends where it began.
+      return MoveArea && !capture_ && buttons_ == 0 && MoveArea(p.x, p.y);
+    });
     b.SetTitle(caption_);
     if (Icon.width > 0) b.SetIcon(Icon);
     shown_ = true;
@@ -379,10 +384,9 @@ void TForm::DeliverChar(TChar ch) {
 
 void TForm::DragMove() {
   auto& b = Application->Backend();
-  if (b.BeginWindowMove()) {
-    buttons_ &= ~ssLeft;
-    return;
-  }
+  // Where the window manager takes the move area's presses, one came here only because SDL acted on an
+  // answer from before the area grew (SDL 3 asks at the last motion): that press moves nothing.
+  if (b.SystemMoves()) return;
   TPoint p0 = b.GlobalPointer(), w0 = b.WindowPos();
   b.CapturePointer(true);
   while (!Application->Terminated()) {

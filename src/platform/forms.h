@@ -48,8 +48,12 @@ class TForm : public TWinControl {
   void SetWindowPos(int x, int y);
   void Minimize();
   void Activate();
-  // Moves the window with the pointer until the left button is released.
+  // Moves the window with the pointer until the left button is released, where the window manager or
+  // compositor does not move it by MoveArea.
   void DragMove();
+  // Where a left press moves the window (client points in window pixels), asked while no press is held;
+  // the window manager or compositor then moves it, and the controls there see neither press nor release.
+  std::function<bool(int x, int y)> MoveArea;
 
   TWinControl* ActiveControl() const { return active_; }
   void SetActiveControl(TWinControl* c);

@@ -32,6 +32,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
     Label4MouseDown(s, b, sh, x, y);
   };
   Image1->OnMouseDown = Label4->OnMouseDown;
+  MoveArea = [this](int x, int y) { return TitleBarMoves(x, y); };
   aus->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
     ausMouseDown(s, b, sh, x, y);
   };
@@ -206,6 +207,13 @@ void TForm1::Label4MouseDown(TObject*, TMouseButton Button, TShiftState, int, in
   if (Button != mbLeft || !aus->Visible()) return;
   ReleaseCapture();
   DragMove();
+}
+
+// Where the window manager or compositor moves the window in Label4MouseDown's place: the same presses.
+bool TForm1::TitleBarMoves(int X, int Y) {
+  if (!aus->Visible()) return false;
+  TControl* c = ControlAtPos(X, Y);
+  return c == Label4 || c == Image1;
 }
 
 void TForm1::ausMouseDown(TObject*, TMouseButton, TShiftState, int, int) {

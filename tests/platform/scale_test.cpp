@@ -285,5 +285,14 @@ TEST(ScaleTest, InputInDevicePixelsReachesControlsInWindowPixels) {
   TPoint p;
   GetCursorPos(p);
   EXPECT_EQ(p, (TPoint{20 + 43, 10 + 35}));
+  // The window manager's move area is asked in device pixels and answered in window pixels.
+  std::vector<TPoint> asked;
+  form->MoveArea = [&](int x, int y) {
+    asked.push_back({x, y});
+    return y < 10;
+  };
+  EXPECT_TRUE(hb->InMoveArea(43, 9));
+  EXPECT_FALSE(hb->InMoveArea(43, 10));
+  EXPECT_EQ(asked, (std::vector<TPoint>{{43, 9}, {43, 10}}));
   DoneApplication();
 }

@@ -188,6 +188,36 @@ TEST_F(Form1Test, TitleBarMovesTheWindowOnlyOnceTheClosePictureShows) {
   EXPECT_EQ(f->CaptureControl(), nullptr);
 }
 
+// Where a window manager or compositor takes the move, it takes the presses the title bar would take.
+TEST_F(Form1Test, TheWindowManagersMoveAreaIsTheTitleBarOnceTheClosePictureShows) {
+  ShowWindow();
+  struct Case {
+    const char* what;
+    int x, y;
+    bool moves;  // once the close picture shows
+  } cases[] = {
+      {"bar", 200, 18, true},
+      {"bar's left end", 36, 1, true},
+      {"icon", 10, 10, true},
+      {"close picture", 412, 18, false},
+      {"minimise picture", 385, 18, false},
+      {"below the bar", 200, 36, false},
+      {"outside", 500, 10, false},
+  };
+  for (const Case& c : cases) EXPECT_FALSE(hb->InMoveArea(c.x, c.y)) << "during the intro: " << c.what;
+  f->aus->Show();
+  f->mini->Show();
+  for (const Case& c : cases) EXPECT_EQ(hb->InMoveArea(c.x, c.y), c.moves) << c.what;
+  // A press held (here the right button's, on the bar itself) keeps its own release.
+  hb->MoveToClient(200, 18);
+  hb->Press(mbRight);
+  Drain();
+  EXPECT_FALSE(hb->InMoveArea(200, 18));
+  hb->Release(mbRight);
+  Drain();
+  EXPECT_TRUE(hb->InMoveArea(200, 18));
+}
+
 TEST_F(Form1Test, ClosePictureSinksOnPressAndClosesAfterRelease) {
   ShowWindow();
   f->aus->Show();

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # The real window from the intro to the settings file: title-bar drags, the name entry, two options,
-# minimise, close.   [KOLU_DESKTOP=...] window_intro_xvfb_test.sh KOLU XPIXEL
+# minimise, close. KOLU_FOCUS says how the keys find the window: "window" (the default) gives it the
+# input focus, as a click does on a desktop; "pointer" leaves the focus with the pointer (PointerRoot,
+# X's own when no window manager gives one), and the pointer comes in from outside.
+#   [KOLU_DESKTOP=...] [KOLU_FOCUS=window|pointer] window_intro_xvfb_test.sh KOLU XPIXEL
 set -uo pipefail
 
 kolu=${1:?usage: $0 KOLU XPIXEL}
@@ -76,11 +79,24 @@ xdotool mouseup 1 || die "xdotool cannot release"
 sleep 0.2
 wait_for 3000 moved ||
   fail "the drag by ($DX, $DY) from ($left0, $top0) left the window at ($left, $top) once released"
+# What shows there: the bar and the close picture where the window went, the bar no longer where it was.
+mapfile -t seen < <("$xpixel" $((left0 + DX + 200)) $((top0 + DY + 10)) $((left0 + DX + 409)) $((top0 + DY + 12)) \
+  $((left0 + 200)) $((top0 + 10)))
+is_title "${seen[0]}" && is_red "${seen[1]}" && ! is_title "${seen[2]}" ||
+  fail "the frame after the drag shows bar, close picture, old bar: $(seen_text)"
 
 # ---- 3: a name and Return lead to the table between games
 
 step=name
-timeout 5 xdotool windowfocus --sync "$wid" || die "cannot give the window the input focus"
+case "${KOLU_FOCUS:-window}" in
+  window) timeout 5 xdotool windowfocus --sync "$wid" || die "cannot give the window the input focus" ;;
+  pointer)
+    # Window 1 is PointerRoot.
+    xdotool mousemove $((left - 20)) $((top + 300)) && xdotool windowfocus 1 && sleep 0.2 &&
+      xdotool mousemove $((left + 216)) $((top + 300)) && sleep 0.3 || die "cannot leave the focus with the pointer"
+    ;;
+  *) die "unknown KOLU_FOCUS $KOLU_FOCUS" ;;
+esac
 xdotool type SPIELER && xdotool key Return || die "cannot type"
 # Sand where the intro's green was; of the options, "bequemer Gegner" and "52 Karten" are on.
 table_between() {

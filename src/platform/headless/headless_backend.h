@@ -26,6 +26,7 @@ class HeadlessBackend final : public Backend {
   void DestroyWindow() override { shown_ = false, created_ = false; }
   void SetWindowPos(int x, int y) override { windowPos_ = {x, y}; }
   TPoint WindowPos() override { return windowPos_; }
+  void SetMoveArea(std::function<bool(int x, int y)> area) override { moveArea_ = std::move(area); }
   void SetOpacity(double o) override { opacity_ = o; }
   void Minimize() override { minimized_ = true; }
   void Raise() override { raised_ = true, minimized_ = false; }
@@ -79,6 +80,8 @@ class HeadlessBackend final : public Backend {
   std::function<void(HeadlessBackend&)> Robot;
 
   // ---- what can be observed
+  // Whether a left press at client (x, y), in window pixels, would be the window manager's move.
+  bool InMoveArea(int x, int y) const { return moveArea_ && moveArea_(x * scale_, y * scale_); }
   const std::vector<std::uint32_t>& Frame() const { return frame_; }
   int FrameWidth() const { return size_.x; }
   int FrameHeight() const { return size_.y; }
@@ -121,6 +124,7 @@ class HeadlessBackend final : public Backend {
   std::uint64_t now_;
   std::uint64_t seedSalt_ = 0;
   int scale_;
+  std::function<bool(int x, int y)> moveArea_;
   std::uint64_t last_ = 0;
   std::deque<Item> queue_;
   TPoint screen_{1280, 1024};

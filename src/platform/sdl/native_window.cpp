@@ -117,7 +117,8 @@ struct NativeWindow::X11 {
   Display* dpy = nullptr;
   Window win = 0;
   Window root = 0;
-  Window clock = 0;  // an unmapped window whose property changes tell the server's time
+  Window clock = 0;        // an unmapped window whose property changes tell the server's time
+  bool tookFocus = false;  // the focus on the window is the pointer's, set by FollowPointerFocus
 
   Atom Intern(const char* name) { return XInternAtom(dpy, name, False); }
 
@@ -185,10 +186,9 @@ struct NativeWindow::X11 {};
 // ---- Wayland
 
 #if defined(SDL_VIDEO_DRIVER_WAYLAND)
-// Our own seat and pointer on SDL's connection, in an event queue of our own: SDL keeps the press's
-// serial to itself, and the compositor's move needs it.
+// Our own seat and pointer on SDL's connection, in an event queue of our own: the pointer's image at the
+// buffer scale needs the serial of the pointer's entry, which SDL keeps to itself.
 struct NativeWindow::Wayland {
-  SDL_Window* window = nullptr;
   wl_display* display = nullptr;
   wl_surface* surface = nullptr;
   bool started = false;
@@ -197,13 +197,6 @@ struct NativeWindow::Wayland {
   wl_seat* seat = nullptr;
   wl_pointer* pointer = nullptr;
   bool onSurface = false;
-  double x = 0, y = 0;
-  std::uint32_t pressSerial = 0;
-  bool leftDown = false;
-  // SDL saw the press of a move the compositor took but never its release: it drops the next press.
-  bool sdlStuck = false;
-  bool droppedPress = false;
-  TPoint droppedAt;
 
   // The frames: buffers in shared memory, each with what it still lacks of the frames since it was shown.
   struct Buffer {
@@ -266,12 +259,9 @@ struct NativeWindow::Wayland {
   static void SeatName(void*, wl_seat*, const char*) {}
   static constexpr wl_seat_listener kSeat{Capabilities, SeatName};
 
-  static void Enter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* s, wl_fixed_t x,
-                    wl_fixed_t y) {
+  static void Enter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* s, wl_fixed_t, wl_fixed_t) {
     auto* self = static_cast<Wayland*>(data);
     self->onSurface = s == self->surface;
-    self->x = wl_fixed_to_double(x);
-    self->y = wl_fixed_to_double(y);
     self->enterSerial = serial;
     // After SDL's own answer to the same entry, which it has read first: ours is the one that stays.
     self->ShowCursor();
@@ -279,27 +269,8 @@ struct NativeWindow::Wayland {
   static void Leave(void* data, wl_pointer*, std::uint32_t, wl_surface*) {
     static_cast<Wayland*>(data)->onSurface = false;
   }
-  static void Motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
-    auto* self = static_cast<Wayland*>(data);
-    self->x = wl_fixed_to_double(x);
-    self->y = wl_fixed_to_double(y);
-  }
-  static void Button(void* data, wl_pointer*, std::uint32_t serial, std::uint32_t, std::uint32_t button,
-                     std::uint32_t state) {
-    constexpr std::uint32_t kLeft = 0x110;  // BTN_LEFT
-    auto* self = static_cast<Wayland*>(data);
-    if (button != kLeft) return;
-    self->leftDown = state == WL_POINTER_BUTTON_STATE_PRESSED;
-    if (self->leftDown) {
-      self->pressSerial = serial;
-      if (self->sdlStuck && self->onSurface) {
-        self->droppedPress = true;
-        self->droppedAt = {int(self->x), int(self->y)};
-      }
-    } else {
-      self->sdlStuck = false;  // this release sets SDL right again
-    }
-  }
+  static void Motion(void*, wl_pointer*, std::uint32_t, wl_fixed_t, wl_fixed_t) {}
+  static void Button(void*, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {}
   static void Axis(void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {}
   // Bound at version 1: none of the later events comes. Filled by name, the rest left empty, as each
   // version of the Wayland headers adds events at the end.
@@ -515,8 +486,7 @@ NativeWindow::NativeWindow(SDL_Window* window) {
     wl_ = std::make_unique<Wayland>();
     wl_->display = info.info.wl.display;
     wl_->surface = info.info.wl.surface;
-    wl_->window = window;
-    // Without our seat the window still works; only the compositor's move is missing.
+    // Without our seat the window still works, on SDL's own frames and pointer images.
     wl_->started = wl_->Start();
   }
 #endif
@@ -591,52 +561,60 @@ bool NativeWindow::Activate() {
 #endif
 }
 
-bool NativeWindow::BeginMove() {
+void NativeWindow::SetClass(const char* name) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  if (x11_) {
-    if (!x11_->Supported("_NET_WM_MOVERESIZE")) return false;
-    TPoint p;
-    TShiftState b = 0;
-    // Released already: a move begun now would wait for a release that came and went.
-    if (!X11Pointer(p, b) || !(b & ssLeft)) return true;
-    // The press grabbed the pointer for us; the window manager can only take it once we let go.
-    XUngrabPointer(x11_->dpy, CurrentTime);
-    constexpr long kMove = 8, kLeftButton = 1, kFromApplication = 1;
-    x11_->SendToRoot("_NET_WM_MOVERESIZE", p.x, p.y, kMove, kLeftButton, kFromApplication);
-    // SDL will not see the release, which goes to the window manager: tell it one, so that it does not
-    // drop the next press as a repeat.
-    XEvent up{};
-    up.xbutton.type = ButtonRelease;
-    up.xbutton.display = x11_->dpy;
-    up.xbutton.window = x11_->win;
-    up.xbutton.root = x11_->root;
-    up.xbutton.button = Button1;
-    up.xbutton.state = Button1Mask;
-    up.xbutton.same_screen = True;
-    XPutBackEvent(x11_->dpy, &up);
-    XFlush(x11_->dpy);
-    return true;
-  }
+  if (!x11_) return;
+  XClassHint hint{const_cast<char*>(name), const_cast<char*>(name)};
+  XSetClassHint(x11_->dpy, x11_->win, &hint);
+  XFlush(x11_->dpy);
+#else
+  (void)name;
 #endif
-#if defined(SDL_VIDEO_DRIVER_WAYLAND)
-  if (wl_) {
-    Dispatch();
-    // Wayland has no positions to move a window to: if the compositor cannot move it, nobody can.
-    // SDL gives the window its toplevel role only when it shows it.
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!wl_->started || !wl_->leftDown || !SDL_GetWindowWMInfo(wl_->window, &info) ||
-        !info.info.wl.xdg_toplevel)
-      return true;
-    constexpr std::uint32_t kXdgToplevelMove = 5;
-    wl_proxy_marshal(reinterpret_cast<wl_proxy*>(info.info.wl.xdg_toplevel), kXdgToplevelMove, wl_->seat,
-                     wl_->pressSerial);
-    wl_display_flush(wl_->display);
-    wl_->sdlStuck = true;
-    return true;
+}
+
+void NativeWindow::FollowPointerFocus() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (!x11_) return;
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(x11_->dpy, &focus, &revert);
+  if (focus != PointerRoot && focus != x11_->win) {
+    x11_->tookFocus = false;
+    return;
   }
+  if (focus == x11_->win && !x11_->tookFocus) return;  // given by someone else, kept as given
+  // The top-level window under the pointer is ours, or the frame a window manager put around it.
+  Window rootRet = 0, child = 0;
+  int rx = 0, ry = 0, wx = 0, wy = 0;
+  unsigned mask = 0;
+  if (!XQueryPointer(x11_->dpy, x11_->root, &rootRet, &child, &rx, &ry, &wx, &wy, &mask)) return;
+  Window top = x11_->win;
+  for (Window w = x11_->win; w && w != x11_->root;) {
+    top = w;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(x11_->dpy, w, &root, &parent, &children, &n)) break;
+    if (children) XFree(children);
+    w = parent;
+  }
+  const bool under = child != 0 && child == top;
+  if (focus == PointerRoot && under) {
+    XSetInputFocus(x11_->dpy, x11_->win, RevertToPointerRoot, CurrentTime);
+    x11_->tookFocus = true;
+  } else if (focus == x11_->win && !under) {
+    XSetInputFocus(x11_->dpy, PointerRoot, RevertToPointerRoot, CurrentTime);
+    x11_->tookFocus = false;
+  }
+  XFlush(x11_->dpy);
 #endif
-  return false;
+}
+
+bool NativeWindow::SystemMoves() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (x11_) return x11_->Supported("_NET_WM_MOVERESIZE");
+#endif
+  // Wayland has no positions to move a window to: if the compositor cannot move it, nobody can.
+  return OnWayland();
 }
 
 void NativeWindow::Dispatch() {
@@ -719,18 +697,6 @@ bool NativeWindow::Lost() const {
 #else
   return false;
 #endif
-}
-
-bool NativeWindow::TakeDroppedPress(TPoint& p) {
-#if defined(SDL_VIDEO_DRIVER_WAYLAND)
-  if (wl_ && wl_->droppedPress) {
-    wl_->droppedPress = false;
-    p = wl_->droppedAt;
-    return true;
-  }
-#endif
-  (void)p;
-  return false;
 }
 
 }  // namespace plat

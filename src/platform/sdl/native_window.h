@@ -1,7 +1,7 @@
 // What SDL 2 leaves out on the two window systems the game runs on, done on the window's own
-// connection: the live pointer, the legacy title, activation with a timestamp, and handing a window
-// move to the window manager or compositor. Kept apart: Xlib's and Wayland's headers define names
-// (Expose, None) the layer uses.
+// connection: the live pointer, the legacy title and class, activation with a timestamp, the focus
+// under the pointer, and whether a window manager moves windows. Kept apart: Xlib's and Wayland's headers
+// define names (Expose, None) the layer uses.
 #pragma once
 
 #include <cstdint>
@@ -43,17 +43,20 @@ class NativeWindow {
   bool X11Pointer(TPoint& p, TShiftState& buttons);
   // X11: WM_NAME in the encoding its type says (SDL types UTF-8 bytes as Latin-1 there).
   void SetLegacyTitle(const std::string& utf8);
+  // X11: both parts of WM_CLASS (SDL 3 names the instance after the executable); set before mapping.
+  void SetClass(const char* name);
   // X11: raise and focus, with a real server timestamp. False off X11.
   bool Activate();
+  // X11: where the input focus follows the pointer (PointerRoot), keys go to the window under it, but
+  // SDL 3 counts only a focus set on the window itself, and drops typed text without one. While the
+  // pointer is over the window, the focus is set on it; when it leaves, handed back to the pointer.
+  void FollowPointerFocus();
 
-  // Hands the move that the left button's press began to the window manager or compositor. False when
-  // there is none to take it (a bare X server): the caller moves the window itself.
-  bool BeginMove();
+  // Whether a window manager or compositor moves the window by SDL's hit test. False on a bare X
+  // server, where nothing would take the move SDL asks for.
+  bool SystemMoves();
   // Wayland: dispatches the events of our own objects; called after each pump of SDL's.
   void Dispatch();
-  // Wayland: a left press that SDL dropped because it still thinks the button is down from a move the
-  // compositor took (it never saw that release). True once, with the press's window-relative place.
-  bool TakeDroppedPress(TPoint& p);
 
   // Wayland: whether frames go through our own shared-memory buffers on SDL's surface (SDL's own
   // window surface there is drawn through a software OpenGL renderer).

@@ -52,7 +52,8 @@ class SdlBackend final : public Backend {
   void DestroyWindow() override;
   void SetWindowPos(int x, int y) override;
   TPoint WindowPos() override;
-  bool BeginWindowMove() override;
+  void SetMoveArea(std::function<bool(int x, int y)> area) override;
+  bool SystemMoves() override;
   void SetOpacity(double opacity) override;
   void Minimize() override;
   void Raise() override;
@@ -127,8 +128,11 @@ class SdlBackend final : public Backend {
   // The motion that a warp causes lands on this client point; it is swallowed until a real motion comes.
   bool warpPending_ = false;
   int warpX_ = 0, warpY_ = 0;
-  // The release told to SDL after the window manager took a move is not the player's.
-  bool dropRelease_ = false;
+  // Where a left press moves the window, and whether anyone is there to move it, as last asked: SDL
+  // asks the area on every motion, too often for the X server's answer.
+  std::function<bool(int x, int y)> moveArea_;
+  bool systemMoves_ = false;
+  static SDL_HitTestResult HitTest(SDL_Window* window, const SDL_Point* p, void* self);
 
   std::unordered_map<const CursorImage*, SDL_Cursor*> cursors_;
   SDL_Cursor* arrow_ = nullptr;
@@ -292,10 +296,20 @@ bool SdlBackend::StartVideo() {
   if (HandlesSignals()) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window's own close request is enough; a second SDL_QUIT would repeat it.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // SDL 3 reads the buttons through XInput 2 where it can; the window manager's move then failed to
+  // start in most drags of the title bar under openbox, and never with the core events SDL 2 reads.
+  SDL_SetHint("SDL_VIDEO_X11_XINPUT2", "0");
   // The window draws its own title bar; libdecor would only hide the toplevel the compositor's move needs.
   SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
   setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
+  // sdl2-compat has SDL 3 count a Wayland window's sizes, pointer and displays in device pixels, and
+  // our scale would multiply them once more: the units stay SDL 2's, whatever the environment says.
+  SDL_SetHintWithPriority("SDL_VIDEO_WAYLAND_SCALE_TO_DISPLAY", "0", SDL_HINT_OVERRIDE);
+  // It also has SDL 3 wait for the window system to answer every show and move; nothing here reads a
+  // place back at once. The environment may still ask for the wait.
+  if (!std::getenv("SDL_VIDEO_SYNC_WINDOW_OPERATIONS"))
+    SDL_SetHintWithPriority("SDL_VIDEO_SYNC_WINDOW_OPERATIONS", "0", SDL_HINT_OVERRIDE);
   std::string errors;
   for (const Driver& d : DriverChoice()) {
     std::string why = d.absent;
@@ -346,7 +360,9 @@ void SdlBackend::StopVideo() {
   SDL_Quit();
   videoUp_ = false;
   queue_.clear();
-  warpPending_ = dropRelease_ = false;
+  warpPending_ = false;
+  moveArea_ = nullptr;
+  systemMoves_ = false;
 }
 
 // ---- events ----
@@ -374,10 +390,6 @@ void SdlBackend::Translate(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (!MouseButton(e.button.button, ev.button)) return;
-      if (dropRelease_ && e.type == SDL_MOUSEBUTTONUP && ev.button == mbLeft) {
-        dropRelease_ = false;
-        return;
-      }
       ev.kind = e.type == SDL_MOUSEBUTTONDOWN ? EventKind::MouseDown : EventKind::MouseUp;
       ev.x = Device(e.button.x);
       ev.y = Device(e.button.y);
@@ -396,6 +408,14 @@ void SdlBackend::Translate(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: ev.kind = EventKind::Close; break;
+        case SDL_WINDOWEVENT_ENTER:
+          // A window manager may have come or gone meanwhile (it takes the window into a frame or out).
+          systemMoves_ = native_ && native_->SystemMoves();
+          [[fallthrough]];
+        case SDL_WINDOWEVENT_LEAVE:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          if (native_) native_->FollowPointerFocus();
+          return;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -427,16 +447,7 @@ void SdlBackend::Pump() {
 }
 
 void SdlBackend::TakeNative() {
-  if (!native_) return;
-  native_->Dispatch();
-  // Told before whatever SDL has of the same read: the press came first.
-  if (TPoint p; native_->TakeDroppedPress(p)) {
-    Event ev;
-    ev.kind = EventKind::MouseDown;
-    ev.x = Device(p.x);
-    ev.y = Device(p.y);
-    queue_.push_back(ev);
-  }
+  if (native_) native_->Dispatch();
 }
 
 bool SdlBackend::Poll(Event& ev) {
@@ -534,6 +545,8 @@ void SdlBackend::CreateWindow(int width, int height) {
   }
   FixSize();
   native_->SetLegacyTitle(title_);
+  native_->SetClass(kAppId);
+  if (moveArea_) SDL_SetWindowHitTest(window_, HitTest, this);
   ApplyIcon();
   // Unset, X shows the root window's pointer, which is not always an arrow.
   current_ = nullptr;
@@ -569,6 +582,7 @@ void SdlBackend::ShowWindow() {
   if (placeBeforeMap_) SDL_SetWindowPosition(window_, placeBeforeMap_->x, placeBeforeMap_->y);
   placeBeforeMap_.reset();
   FixSize();
+  SystemMoves();
   // A buffer may go on the surface only once SDL has given it its role and the compositor configured it,
   // which showing does: only now are frames presented, the whole one first.
   if (ownFrames_ && !shown_) {
@@ -595,15 +609,23 @@ TPoint SdlBackend::WindowPos() {
   return p;
 }
 
-bool SdlBackend::BeginWindowMove() {
-  if (!native_ || !native_->BeginMove()) return false;
-  if (native_->OnX11()) {
-    // Reads the release told to SDL while it is still the next one.
-    dropRelease_ = true;
-    Pump();
-    dropRelease_ = false;
-  }
-  return true;
+void SdlBackend::SetMoveArea(std::function<bool(int x, int y)> area) {
+  moveArea_ = std::move(area);
+  if (window_) SDL_SetWindowHitTest(window_, moveArea_ ? HitTest : nullptr, this);
+}
+
+bool SdlBackend::SystemMoves() {
+  systemMoves_ = native_ && native_->SystemMoves();
+  return systemMoves_;
+}
+
+// SDL moves the window itself where this answers "draggable": on X11 by the window manager, on Wayland
+// by the compositor, with its own seat and serial, and keeps the press and release to itself.
+SDL_HitTestResult SdlBackend::HitTest(SDL_Window*, const SDL_Point* p, void* data) {
+  auto* self = static_cast<SdlBackend*>(data);
+  const bool moves =
+      self->systemMoves_ && self->moveArea_ && self->moveArea_(self->Device(p->x), self->Device(p->y));
+  return moves ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
 }
 
 void SdlBackend::SetOpacity(double opacity) {
@@ -792,6 +814,7 @@ void SdlBackend::CapturePointer(bool on) {
 void SdlBackend::SetTextInput(bool on) {
   textInput_ = on;
   if (!videoUp_) return;
+  if (on && native_) native_->FollowPointerFocus();
   if (on)
     SDL_StartTextInput();
   else
