@@ -11,15 +11,18 @@ cp "$kolu" "$tmp/kolu" || die "cannot copy $kolu"
 mkdir "$tmp/home" || die "cannot make a home"
 printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' >"$tmp/nofonts.conf"
 
-# An X display nobody serves: a second server's, once it has gone while the first one keeps its own.
+# An X display nobody serves: a number far above the lowest free one, which every server started with
+# -displayfd takes (a number just freed is soon taken again by the other tests' servers, also by those
+# of a root beside this machine, which share its abstract sockets but not its lock files).
 start_xvfb
-served=$DISPLAY first=$xvfb_pid
-rm -f "$tmp/display"
-start_xvfb
-gone=$DISPLAY
-kill "$xvfb_pid" && wait "$xvfb_pid"
-export DISPLAY=$served
-xvfb_pid=$first
+gone=""
+for n in $(seq 900 999); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+  DISPLAY=":$n" xprop -root >/dev/null 2>&1 && continue
+  gone=":$n"
+  break
+done
+[ -n "$gone" ] || die "no free display number between 900 and 999"
 
 # Runs kolu with the environment ENV... (words for env, its options first) and wants one line matching LINE on its error
 # output, nothing on its output, exit code 1 within 3 s, and no file beside it or in its home.
