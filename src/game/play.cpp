@@ -21,7 +21,6 @@ bool TForm1::PlayMove(const Move& m) {
   mlabel = r[std::size_t(m.slot)];
   lba = lb[player ? row : row + 4];
   lba->SetHint("");
-  lach->SetLeft(player ? 38 : rechts + 13);
   int& sum = (player ? prs : prc)[row];
   int& total = player ? gess : gesc;
   auto book = [&] {
@@ -53,6 +52,7 @@ bool TForm1::PlayMove(const Move& m) {
     book();
     if (!pause(222)) return false;
     titleBarToFront();
+    lach->SetLeft(38);
   }
   if (!FlyValue(column, player ? 16 : 19)) return false;
   if (!player) book();
@@ -60,6 +60,7 @@ bool TForm1::PlayMove(const Move& m) {
   if (!player) {
     if (!pause(222)) return false;
     titleBarToFront();
+    lach->SetLeft(rechts + 13);
   }
 
   const auto face = [&](int s) { return player ? PlayerFace(s) : ComputerFace(s); };
