@@ -1,4 +1,5 @@
 // The window's own X11 or Wayland connection, for what SDL 2 does not offer.
+// Sections: display queries, X11, Wayland, the window's calls.
 #include "native_window.h"
 
 #include <SDL.h>
@@ -25,6 +26,8 @@
 #endif
 
 namespace plat {
+
+// ---- display queries
 
 std::string X11Resources() {
   std::string db;
@@ -467,6 +470,8 @@ struct NativeWindow::Wayland {
 #else
 struct NativeWindow::Wayland {};
 #endif
+
+// ---- the window's calls
 
 NativeWindow::NativeWindow(SDL_Window* window) {
   SDL_SysWMinfo info;

@@ -1,4 +1,5 @@
 // The real window on SDL2: window, presentation, event translation, pointer and clipboard.
+// Sections: the backend, start and stop, events, the window, the pointer, the displays.
 #include "sdl_backend.h"
 
 #include <SDL.h>
@@ -26,6 +27,8 @@
 namespace plat {
 
 namespace {
+
+// ---- the backend
 
 // The desktop file's name: docks match the window to it by the X11 class or the Wayland app id.
 constexpr const char* kAppId = "de.zeksoftware.kolu";
@@ -230,6 +233,8 @@ std::uint64_t SdlBackend::RandomSeed() {
   clock_gettime(CLOCK_REALTIME, &ts);
   return std::uint64_t(ts.tv_sec) * 1'000'000'000u + std::uint64_t(ts.tv_nsec);
 }
+
+// ---- start and stop
 
 namespace {
 // Whether the SDL at hand makes a Wayland window without OpenGL: from 2.29 on (sdl2-compat over SDL 3
