@@ -8,6 +8,7 @@
 #     first run of bench/window_game.sh): the program's CPU over the game, its wall time and the ratio.
 #   bench/matrix.sh [IDLE_SECONDS]   (the idle spell after the game, 5 s by default)
 #   KOLU_MATRIX_BENCH  the environments (default "debian12 debian13 debian13-compat")
+#   KOLU_MATRIX_BENCH_TESTS=0  builds without running the suite, for the figures alone
 # Each stage has a deadline (the tests: ctest's own; the first frame and the game 5 min each), so a hang
 # is a failure with a figure missing, not a run without end. Logs go to build-matrix/bench-ENV.log.
 set -uo pipefail
@@ -23,7 +24,13 @@ if [ "${1:-}" = --here ]; then
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   tests_rc=0
-  KOLU_SANITIZERS=0 KOLU_WERROR=1 ./setup.sh test 2>&1 | tee "$work/tests.log" || tests_rc=$?
+  if [ "${KOLU_MATRIX_BENCH_TESTS:-1}" = 0 ]; then
+    # The figures alone (the matrix itself counts the tests): the release build of ./setup.sh test.
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKOLU_TESTS=ON -DKOLU_BENCH=ON -DKOLU_WERROR=ON >/dev/null &&
+      cmake --build build -j"$(nproc)" >"$work/tests.log" 2>&1 || { cat "$work/tests.log"; tests_rc=1; }
+  else
+    KOLU_SANITIZERS=0 KOLU_WERROR=1 ./setup.sh test 2>&1 | tee "$work/tests.log" || tests_rc=$?
+  fi
   tests=$(sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\)$/\1 \2/p' \
     "$work/tests.log" | tail -n1)
   failed=$(sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (.*$/\1/p' "$work/tests.log" | tr '\n' ',' | sed 's/,$//')
