@@ -288,8 +288,9 @@ class Robot {
 
   bool InGame() const { return inGame_; }
 
-  // How long the program may wait before the deadline of what it does now is looked at again.
-  std::int64_t WaitCap() const { return stuck ? -1 : kCheckMs; }
+  // How long the program may wait before the deadline of what it does now is looked at again. Not in the
+  // idle spell: its waker ends it, and a wake-up of ours there would be counted as the program's.
+  std::int64_t WaitCap() const { return (stuck || (idleStartWall > 0 && idleEndWall == 0)) ? -1 : kCheckMs; }
 
   void BeforeWait() {
     if (Application->Terminated() || stuck) return;
