@@ -82,8 +82,13 @@ for e in $envs; do
   t0=$(date +%s)
   case "$e" in
     debian12) bash bench/matrix.sh --here "$idle" "$e" ;;
-    debian13) bash tests/distros/debian13.sh sdl2 bash bench/matrix.sh --here "$idle" "$e" ;;
-    debian13-compat) bash tests/distros/debian13.sh sdl2-compat bash bench/matrix.sh --here "$idle" "$e" ;;
+    # The root's run starts with an environment of its own: the one setting is handed in.
+    debian13 | debian13-compat)
+      sdl=sdl2
+      [ "$e" = debian13-compat ] && sdl=sdl2-compat
+      bash tests/distros/debian13.sh "$sdl" env KOLU_MATRIX_BENCH_TESTS="${KOLU_MATRIX_BENCH_TESTS:-1}" \
+        bash bench/matrix.sh --here "$idle" "$e"
+      ;;
     *) echo "unknown environment $e" ;;
   esac 2>&1 | tee "build-matrix/bench-$e.log"
   [ "${PIPESTATUS[0]}" -eq 0 ] || failed=$((failed + 1))
