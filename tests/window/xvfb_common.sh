@@ -172,8 +172,9 @@ start_weston() {
   find_compositor "Weston Compositor - X1"
 }
 
-# sway with its outputs (SWAY_OUTPUTS, 1 unless set) as windows of the X server, each at OUTPUT_SCALE
-# unless SWAY_CONFIG adds its own lines; no bar, no Xwayland. Its IPC socket is $sway_ipc.
+# sway with its outputs (SWAY_OUTPUTS, 1 unless set) as windows of the X server side by side, each an
+# equal share of the screen's width, at OUTPUT_SCALE unless SWAY_CONFIG adds its own lines; no bar, no
+# Xwayland. Its IPC socket is $sway_ipc.
 start_sway() {
   require_tools sway swaymsg pgrep
   new_runtime_dir
@@ -203,10 +204,13 @@ start_sway() {
   pid=$(pgrep -P "${desktop_pids[0]}" -x sway) && desktop_pids=("$pid" "${desktop_pids[@]}")
   compositor=$(outputs | head -n1)
   # An output of wlroots' X11 back end takes the size of its window (sway 1.10 refuses a mode for it).
-  local w
-  for w in $(outputs); do xdotool windowsize "$w" "$SW" "$SH" || die "cannot size sway's output"; done
-  await '[ "$(swaymsg -s "$sway_ipc" -t get_outputs | grep -c "\"width\": $((SW / ${OUTPUT_SCALE:-1})),")" -ge "${SWAY_OUTPUTS:-1}" ]' \
-    "sway's outputs did not take the size of the screen" "$tmp/sway.log"
+  local w i=0 ow=$((SW / ${SWAY_OUTPUTS:-1}))
+  for w in $(outputs); do
+    xdotool windowsize "$w" "$ow" "$SH" windowmove "$w" $((i * ow)) 0 || die "cannot size sway's output"
+    i=$((i + 1))
+  done
+  await '[ "$(swaymsg -s "$sway_ipc" -t get_outputs | tr -d " \n" | grep -o "\"current_mode\":{\"width\":$ow,\"height\":$SH," | wc -l)" -ge "${SWAY_OUTPUTS:-1}" ]' \
+    "sway's outputs did not take their share of the screen" "$tmp/sway.log"
 }
 outputs() { xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'; }
 
@@ -240,12 +244,13 @@ launch() {
   kolu_pid=$!
 }
 
-# A copy in a directory of its own: no settings file from an earlier run, none left behind.
-# Sets kolu_pid and wid.
+# A copy in a directory of its own: no settings file from an earlier run, none left behind; under the
+# compositor with the environment kolu_env (words for env) beside the display's. Sets kolu_pid and wid.
+kolu_env=()
 start_kolu() {
   cp "$1" "$tmp/kolu" || die "cannot copy $1"
   if on_wayland; then
-    launch -u DISPLAY WAYLAND_DISPLAY="$wayland_display"
+    launch -u DISPLAY WAYLAND_DISPLAY="$wayland_display" "${kolu_env[@]}"
     # The input focus of the X server goes to the compositor's window, which hands it on.
     wid=$compositor
     local deadline=$(($(now_ms) + 15000))
