@@ -151,6 +151,11 @@ void TXButton::SetButtonStyle(bool ADefault) {
 
 void TXButton::FontChanged() { SetFont(); }
 
+void TXButton::ScaleChanged() {
+  lookValid_ = {};
+  Invalidate();
+}
+
 void TXButton::SetFont() {
   FBm.Canvas().Font.Assign(Font());
   if (FDrct == xbtnVertical) {

@@ -71,6 +71,7 @@ class TXButton : public TButton {
   void WantsFocus(bool f) override;
   void Click() override;
   void DrawButton(TCanvas& c, const DrawState& s) override;
+  void ScaleChanged() override;
 
  protected:
   void FontChanged() override;

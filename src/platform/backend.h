@@ -20,6 +20,7 @@ enum class EventKind {
   Text,       // text: typed characters, UTF-8
   Close,      // the window manager asks the window to close
   Expose,     // the window's pixels were lost and must be presented again
+  Rescale,    // x: the device scale to draw at from now on (the window went to an output of another scale)
 };
 
 struct Event {
@@ -101,6 +102,8 @@ class Backend {
   virtual void WarpPointer(int x, int y) = 0;  // must not come back as a MouseMove event
   virtual void ShowPointer(bool visible) = 0;
   virtual void SetPointerShape(const CursorImage* shape) = 0;  // nullptr: the system arrow
+  // The images given before were drawn anew (at another scale): nothing made of them is shown again.
+  virtual void ForgetPointerShapes() {}
   virtual void CapturePointer(bool on) = 0;  // keep pointer events coming while outside the window
 
   virtual void SetTextInput(bool on) = 0;  // Text events only while on

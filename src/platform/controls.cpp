@@ -400,6 +400,8 @@ void TLabel::Paint(TCanvas& c) {
 
 TImage::TImage(TComponent* owner) : TGraphicControl(owner) {
   picture_.OnChange = [this] { PictureChanged(); };
+  // What the game draws on a picture is drawn again when the scale changes.
+  picture_.SetKeepSteps(true);
 }
 
 TCanvas& TImage::Canvas() {

@@ -135,6 +135,8 @@ class TControl : public TComponent {
   virtual void Click();
 
   virtual void Paint(TCanvas&) {}
+  // The device scale changed: what a control drew for itself at the old one is drawn again.
+  virtual void ScaleChanged() {}
   // The part of the client area that Paint covers with opaque pixels whatever lies beneath: the form
   // need not paint what is below it there.
   virtual TRect OpaqueArea() const { return {}; }

@@ -44,6 +44,8 @@ bool Hooked(TMsg m) {
 // ---- form: window
 
 TForm::TForm(TComponent* owner) : TWinControl(owner) {
+  // The frame is the window's size at the window's scale, set by Rescale only.
+  frame_.SetScale(plat::DeviceScale());
   SetColor(clBtnFace);
   Hide();
 }
@@ -372,7 +374,31 @@ void TForm::HandleEvent(const plat::Event& deviceEvent) {
       if (!Hooked({WM_CLOSE, 0, 0, 0})) Close();
       break;
     case EventKind::Expose: InvalidateRect(ClientRect()); break;
+    case EventKind::Rescale: Rescale(deviceEvent.x); break;
   }
+}
+
+namespace {
+void TellScaleChanged(TWinControl* w) {
+  for (int i = 0; i < w->ControlCount(); ++i) {
+    TControl* c = w->Controls(i);
+    c->ScaleChanged();
+    if (c->IsWinControl()) TellScaleChanged(static_cast<TWinControl*>(c));
+  }
+}
+}  // namespace
+
+void TForm::Rescale(int s) {
+  plat::Rescale(s);
+  frame_.SetScale(plat::DeviceScale());
+  TellScaleChanged(this);
+  if (Screen) Screen->Rescaled();
+  if (shown_) {
+    Application->Backend().ForgetPointerShapes();
+    shownCursor_ = -1;
+    UpdatePointerShape();
+  }
+  InvalidateRect(ClientRect());
 }
 
 void TForm::DeliverChar(TChar ch) {
@@ -395,6 +421,7 @@ void TForm::DragMove() {
     while (b.Poll(ev)) {
       if (ev.kind == plat::EventKind::Close) Close();
       if (ev.kind == plat::EventKind::Expose) InvalidateRect(ClientRect());
+      if (ev.kind == plat::EventKind::Rescale) Rescale(ev.x);
       if (ev.kind == plat::EventKind::MouseUp && ev.button == mbLeft) released = true;
     }
     if (!(b.GlobalButtons() & ssLeft)) released = true;
@@ -525,7 +552,19 @@ TRect TScreen::WorkAreaRect() {
   return {lt.x, lt.y, rb.x, rb.y};
 }
 
-void TScreen::SetCursor(TCursor n, plat::CursorImage image) { cursors_[n] = std::move(image); }
+void TScreen::SetCursor(TCursor n, plat::CursorImage image) {
+  makers_.erase(n);
+  cursors_[n] = std::move(image);
+}
+
+void TScreen::SetCursor(TCursor n, std::function<plat::CursorImage()> make) {
+  cursors_[n] = make();
+  makers_[n] = std::move(make);
+}
+
+void TScreen::Rescaled() {
+  for (auto& [n, make] : makers_) cursors_[n] = make();
+}
 
 const plat::CursorImage* TScreen::Cursor(TCursor n) const {
   auto it = cursors_.find(n);

@@ -67,6 +67,8 @@ class TForm : public TWinControl {
 
   // Input, as the application delivers it.
   void HandleEvent(const plat::Event& ev);
+  // Everything drawn again at device scale s: pictures, controls, pointer shapes, the whole frame.
+  void Rescale(int s);
   // The pointer is now at client (x, y): hover and shape follow, no move handler runs.
   void PointerAt(int x, int y);
   void ReleaseCapture();
@@ -203,12 +205,15 @@ class TScreen {
   int Width();
   int Height();
   TRect WorkAreaRect();
-  // Pointer pictures registered by number.
+  // Pointer pictures registered by number; one given by its maker is made again when the scale changes.
   void SetCursor(TCursor n, plat::CursorImage image);
+  void SetCursor(TCursor n, std::function<plat::CursorImage()> make);
   const plat::CursorImage* Cursor(TCursor n) const;
+  void Rescaled();
 
  private:
   std::map<TCursor, plat::CursorImage> cursors_;
+  std::map<TCursor, std::function<plat::CursorImage()>> makers_;
 };
 
 extern TApplication* Application;

@@ -1,9 +1,11 @@
-// Drawing on 32-bit pixel surfaces. Sections: font, canvas shapes, canvas text, flood fill, blits, bitmap.
+// Drawing on 32-bit pixel surfaces. Sections: font, canvas shapes, canvas text, flood fill, blits, bitmap,
+// steps and scale.
 #include "graphics.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 
 #include "text.h"
 
@@ -16,6 +18,19 @@ int Wrap(long long v, int n) { return int(((v % n) + n) % n); }
 // Floor division, for the canvas coordinates left of or above the origin.
 long long FloorDiv(long long a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 }  // namespace
+
+// What a bitmap looked like when it was drawn somewhere: the steps that made it, to be made again at
+// any scale, or, where those are not known, its pixels.
+struct BitmapLikeness {
+  std::shared_ptr<const TBitmap::Step> steps;
+  bool known = false;
+  int width = 0, height = 0, scale = 1;
+  bool transparent = false;
+  std::shared_ptr<const std::vector<std::uint32_t>> pixels;
+
+  static std::shared_ptr<const BitmapLikeness> Of(const TBitmap& b);
+  void Into(TBitmap& b) const;
+};
 
 int plat::DeviceScale() { return deviceScale; }
 void plat::SetDeviceScale(int s) { deviceScale = s >= 1 && s <= 4 ? s : 1; }
@@ -127,6 +142,10 @@ void TCanvas::FillDevice(const TRect& d) {
 }
 
 void TCanvas::FillRect(const TRect& r) {
+  const TRect all = clip_.Offset(-origin_.x, -origin_.y);
+  Record([r](TCanvas& c) { c.FillRect(r); }, Brush.Style == bsSolid && r.Left <= all.Left &&
+                                                 r.Top <= all.Top && r.Right >= all.Right &&
+                                                 r.Bottom >= all.Bottom);
   FillWithBrush(r);
   ChangedAt(r);
 }
@@ -139,6 +158,7 @@ void TCanvas::Plot(int x, int y) {
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+  Record([=](TCanvas& c) { c.Rectangle(x1, y1, x2, y2); });
   int pw = Pen.Style == psClear ? 0 : std::max(1, Pen.Width);
   // A wide pen is centred on the outline, which runs along x1, x2 - 1, y1 and y2 - 1.
   int oL = x1 - pw / 2, oT = y1 - pw / 2;
@@ -174,6 +194,7 @@ bool InsideRounded(int px, int py, int l, int t, int r, int b, double rx, double
 }  // namespace
 
 void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int w, int h) {
+  Record([=](TCanvas& c) { c.RoundRect(x1, y1, x2, y2, w, h); });
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   int pw = Pen.Style == psClear ? 0 : std::max(1, Pen.Width);
@@ -199,6 +220,7 @@ void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int w, int h) {
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) { RoundRect(x1, y1, x2, y2, x2 - x1, y2 - y1); }
 
 void TCanvas::LineTo(int x, int y) {
+  Record([=](TCanvas& c) { c.LineTo(x, y); });
   // The pen's dots reach half its width beyond the line's ends.
   const int pw = std::max(1, Pen.Width);
   const TRect touched{std::min(x, penPos_.x) - pw, std::min(y, penPos_.y) - pw,
@@ -233,6 +255,7 @@ TColor TCanvas::Pixel(int x, int y) const {
 }
 
 void TCanvas::SetPixel(int x, int y, TColor c) {
+  Record([=](TCanvas& cv) { cv.SetPixel(x, y, c); });
   Blend(x, y, ColorToPixel(c));
   ChangedAt({x, y, x + 1, y + 1});
 }
@@ -248,6 +271,7 @@ int TCanvas::TextWidth(const std::string& text) { return TextExtent(text).x; }
 int TCanvas::TextHeight(const std::string& text) { return TextExtent(text).y; }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
+  Record([=](TCanvas& c) { c.TextOut(x, y, text); });
   auto& eng = plat::TextEngine::Get();
   plat::FontSpec f = Font.ToFontSpec();
   std::u32string t = Utf8ToU32(text);
@@ -266,6 +290,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
 // ---- flood fill
 
 void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
+  Record([=](TCanvas& c) { c.FloodFill(x, y, color, style); });
   // In device pixels: what the fill meets at the start is what it follows.
   int sx = x * s_ + devOrigin_.x, sy = y * s_ + devOrigin_.y;
   if (!devClip_.Contains(sx, sy)) return;
@@ -344,6 +369,12 @@ void TCanvas::Blit(const TRect& r, const TBitmap& bm, bool transparent) {
 void TCanvas::Draw(int x, int y, const TBitmap& bm) { Draw(x, y, bm, bm.Transparent()); }
 
 void TCanvas::Draw(int x, int y, const TBitmap& bm, bool transparent) {
+  if (owner_)
+    Record(Records() ? [x, y, like = BitmapLikeness::Of(bm), transparent](TCanvas& c) {
+      TBitmap b;
+      like->Into(b);
+      c.Draw(x, y, b, transparent);
+    } : std::function<void(TCanvas&)>());
   Blit(Bounds(x, y, bm.Width(), bm.Height()), bm, transparent);
   ChangedAt(Bounds(x, y, bm.Width(), bm.Height()));
 }
@@ -351,17 +382,35 @@ void TCanvas::Draw(int x, int y, const TBitmap& bm, bool transparent) {
 void TCanvas::StretchDraw(const TRect& r, const TBitmap& bm) { StretchDraw(r, bm, bm.Transparent()); }
 
 void TCanvas::StretchDraw(const TRect& r, const TBitmap& bm, bool transparent) {
+  if (owner_)
+    Record(Records() ? [r, like = BitmapLikeness::Of(bm), transparent](TCanvas& c) {
+      TBitmap b;
+      like->Into(b);
+      c.StretchDraw(r, b, transparent);
+    } : std::function<void(TCanvas&)>());
   Blit(r, bm, transparent);
   ChangedAt(r);
 }
 
 // ---- bitmap
 
+namespace {
+// Every bitmap alive, for a change of scale.
+std::unordered_set<TBitmap*>& Bitmaps() {
+  static auto* all = new std::unordered_set<TBitmap*>;  // outlives bitmaps of static storage
+  return *all;
+}
+}  // namespace
+
 TBitmap::TBitmap() : scale_(plat::DeviceScale()) {
   canvas_.OnChange = [this] { Changed(canvas_.LastChange()); };
+  canvas_.owner_ = this;
+  Bitmaps().insert(this);
 }
 
 TBitmap::TBitmap(int width, int height) : TBitmap() { SetSize(width, height); }
+
+TBitmap::~TBitmap() { Bitmaps().erase(this); }
 
 void TBitmap::Rebind() {
   Surface s{pixels_.data(), DeviceWidth(), DeviceHeight(), DeviceWidth(), scale_};
@@ -372,6 +421,7 @@ void TBitmap::SetSize(int width, int height) {
   width = std::max(0, width);
   height = std::max(0, height);
   if (width == width_ && height == height_) return;
+  AddStep([width, height](TBitmap& b) { b.SetSize(width, height); }, Empty());
   const int dw = width * scale_, dh = height * scale_, ow = DeviceWidth();
   std::vector<std::uint32_t> px(std::size_t(dw) * dh, 0xFFFFFFFFu);
   for (int y = 0; y < std::min(dh, DeviceHeight()); ++y)
@@ -386,9 +436,12 @@ void TBitmap::SetSize(int width, int height) {
 
 void TBitmap::SetScale(int s) {
   s = std::max(1, s);
+  fixedScale_ = true;
   if (s == scale_) return;
   scale_ = s;
   pixels_.assign(std::size_t(DeviceWidth()) * DeviceHeight(), 0xFFFFFFFFu);
+  const int w = width_, h = height_;
+  AddStep([w, h](TBitmap& b) { b.SetSize(w, h); }, true);
   Rebind();
   Changed();
 }
@@ -411,11 +464,16 @@ void TBitmap::Assign(const TBitmap& o) {
   height_ = o.height_;
   scale_ = o.scale_;
   transparent_ = o.transparent_;
+  if (!replaying_) {
+    steps_ = o.steps_;
+    known_ = o.known_;
+  }
   Rebind();
   Changed();
 }
 
 void TBitmap::LoadPixels(int width, int height, const std::uint32_t* pixels, int scale) {
+  Unknown();
   scale_ = std::max(1, scale);
   pixels_.assign(pixels, pixels + std::size_t(width) * scale_ * height * scale_);
   for (auto& p : pixels_) p |= 0xFF000000u;
@@ -423,4 +481,152 @@ void TBitmap::LoadPixels(int width, int height, const std::uint32_t* pixels, int
   height_ = height;
   Rebind();
   Changed();
+}
+
+// ---- steps and scale
+
+struct TCanvas::State {
+  TPen pen;
+  TBrush brush;
+  TFont font;
+  TPoint penPos;
+};
+
+struct TBitmap::Step {
+  std::shared_ptr<const Step> before;
+  std::function<void(TBitmap&)> run;
+};
+
+void TBitmap::AddStep(std::function<void(TBitmap&)> step, bool fresh) {
+  if (replaying_ || (!fresh && !known_)) return;
+  steps_ = std::make_shared<const Step>(Step{fresh ? nullptr : steps_, std::move(step)});
+  known_ = true;
+}
+
+void TBitmap::Unknown() {
+  if (replaying_) return;
+  steps_.reset();
+  known_ = false;
+}
+
+void TBitmap::RunStep(std::function<void(TBitmap&)> step, bool fresh) {
+  ++replaying_;
+  step(*this);
+  --replaying_;
+  AddStep(std::move(step), fresh);
+  Changed();
+}
+
+void TBitmap::MakeWith(std::function<void(TBitmap&)> make) { RunStep(std::move(make), true); }
+void TBitmap::Apply(std::function<void(TBitmap&)> step) { RunStep(std::move(step), false); }
+
+bool TBitmap::Remake() {
+  const int s = fixedScale_ ? scale_ : plat::DeviceScale();
+  if (!known_) {
+    // Block by block from the old pixels: the size stays, the sharpness cannot come back.
+    const int os = scale_;
+    if (s == os) return false;
+    std::vector<std::uint32_t> px(std::size_t(width_ * s) * std::size_t(height_ * s));
+    for (int y = 0; y < height_ * s; ++y)
+      for (int x = 0; x < width_ * s; ++x)
+        px[std::size_t(y) * std::size_t(width_ * s) + std::size_t(x)] =
+            pixels_[std::size_t(y * os / s) * std::size_t(width_ * os) + std::size_t(x * os / s)];
+    pixels_.swap(px);
+    scale_ = s;
+    Rebind();
+    Changed();
+    return false;
+  }
+  std::vector<const Step*> order;
+  for (const Step* p = steps_.get(); p; p = p->before.get()) order.push_back(p);
+  const bool transparent = transparent_;
+  const TCanvas::State user = canvas_.Save();
+  ++replaying_;
+  pixels_.clear();
+  width_ = height_ = 0;
+  scale_ = s;
+  Rebind();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) (*it)->run(*this);
+  --replaying_;
+  canvas_.Restore(user);
+  transparent_ = transparent;
+  Changed();
+  return true;
+}
+
+std::shared_ptr<const BitmapLikeness> BitmapLikeness::Of(const TBitmap& b) {
+  auto l = std::make_shared<BitmapLikeness>();
+  l->known = b.known_;
+  l->steps = b.steps_;
+  l->width = b.width_;
+  l->height = b.height_;
+  l->scale = b.scale_;
+  l->transparent = b.transparent_;
+  if (!b.known_) l->pixels = std::make_shared<const std::vector<std::uint32_t>>(b.pixels_);
+  return l;
+}
+
+void BitmapLikeness::Into(TBitmap& b) const {
+  if (known) {
+    b.steps_ = steps;
+    b.known_ = true;
+    b.Remake();
+  } else {
+    b.LoadPixels(width, height, pixels->data(), scale);
+  }
+  b.SetTransparent(transparent);
+}
+
+TCanvas::State TCanvas::Save() const {
+  State s;
+  s.pen = Pen;
+  s.brush = Brush;
+  s.font.Assign(Font);
+  s.penPos = penPos_;
+  return s;
+}
+
+void TCanvas::Restore(const State& s) {
+  Pen = s.pen;
+  Brush = s.brush;
+  Font.Assign(s.font);
+  penPos_ = s.penPos;
+}
+
+bool TCanvas::Records() const { return owner_ && owner_->keepSteps_ && !owner_->replaying_; }
+
+void TCanvas::Record(std::function<void(TCanvas&)> op, bool coversAll) {
+  if (!owner_ || owner_->replaying_) return;
+  if (!owner_->keepSteps_ || !op) {
+    owner_->Unknown();
+    return;
+  }
+  State now = Save();
+  std::shared_ptr<const BitmapLikeness> pattern;
+  if (now.brush.Bitmap) pattern = BitmapLikeness::Of(*now.brush.Bitmap);
+  now.brush.Bitmap = nullptr;
+  // Over the whole bitmap nothing before counts but its size.
+  const int w = coversAll ? owner_->width_ : 0, h = coversAll ? owner_->height_ : 0;
+  owner_->AddStep(
+      [now = std::move(now), pattern, op = std::move(op), w, h](TBitmap& b) {
+        if (w > 0) b.SetSize(w, h);
+        TBitmap tile;
+        TCanvas& c = b.Canvas();
+        c.Restore(now);
+        if (pattern) {
+          pattern->Into(tile);
+          c.Brush.Bitmap = &tile;
+        }
+        op(c);
+        c.Brush.Bitmap = nullptr;
+      },
+      coversAll);
+}
+
+void plat::Rescale(int s) {
+  SetDeviceScale(s);
+  // A bitmap made again makes others for a moment: the list is taken first.
+  const std::vector<TBitmap*> all(Bitmaps().begin(), Bitmaps().end());
+  for (TBitmap* b : all)
+    if (!b->fixedScale_ && b->scale_ != DeviceScale()) b->Remake();
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,12 @@
 
 namespace plat {
 struct FontSpec;
-// Device pixels per window pixel, chosen once at start: new bitmaps and the window take it.
+// Device pixels per window pixel: new bitmaps and the window take it.
 int DeviceScale();
 void SetDeviceScale(int s);  // 1..4; anything else gives 1
+// The device scale becomes s, and every bitmap that follows it is made again at s from the steps that
+// made it (a bitmap whose steps are not known is enlarged or reduced, block by block).
+void Rescale(int s);
 }  // namespace plat
 // Device pixels of the screen or the window to window pixels, rounding down.
 TPoint ToWindowPixels(TPoint device);
@@ -58,6 +62,7 @@ enum class TFillStyle { fsSurface, fsBorder };
 using enum TFillStyle;
 
 class TBitmap;
+struct BitmapLikeness;
 
 struct TPen {
   TColor Color = clBlack;
@@ -81,6 +86,7 @@ struct Surface {
 
 class TCanvas {
  public:
+  struct State;
   TCanvas() = default;
   // A canvas on `s` whose (0, 0) lies at `origin` of the surface, limited to `clip` (surface coordinates in
   // window pixels). Everything a canvas is told or tells is in window pixels; it draws in device pixels.
@@ -132,6 +138,11 @@ class TCanvas {
     if (OnChange) OnChange();
   }
   void ChangedAt(const TRect& canvasRect) { Changed(canvasRect.Offset(origin_.x, origin_.y)); }
+  // On a bitmap's canvas: the operation becomes one of the steps that made the bitmap.
+  void Record(std::function<void(TCanvas&)> op, bool coversAll = false);
+  bool Records() const;
+  State Save() const;
+  void Restore(const State& s);
   void Blend(int x, int y, std::uint32_t px);                    // canvas coordinates, clipped
   void Span(int x1, int x2, int y, std::uint32_t px);            // [x1, x2), canvas coordinates, clipped
   void DeviceSpan(int x1, int x2, int y, std::uint32_t px);      // the same in device pixels of the canvas
@@ -151,6 +162,8 @@ class TCanvas {
   TRect change_;
   TPoint penPos_;
   int locks_ = 0;
+  TBitmap* owner_ = nullptr;  // the bitmap whose canvas this is
+  friend class TBitmap;
 };
 
 class TBitmap {
@@ -160,9 +173,11 @@ class TBitmap {
   TBitmap(const TBitmap&) = delete;
   TBitmap& operator=(const TBitmap&) = delete;
 
+  ~TBitmap();
   int Width() const { return width_; }  // window pixels
   int Height() const { return height_; }
-  // Device pixels per window pixel: the layer's scale when made; 1 for a table of pixels drawn as blocks.
+  // Device pixels per window pixel: the layer's scale, followed when it changes; once set here, fixed (1
+  // for a table of pixels drawn as blocks).
   int Scale() const { return scale_; }
   void SetScale(int s);  // the pixels start white again
   int DeviceWidth() const { return width_ * scale_; }
@@ -179,13 +194,25 @@ class TBitmap {
 
   TCanvas& Canvas() { return canvas_; }
   void Assign(const TBitmap& o);
+  // `make` draws the whole bitmap at its scale; it is run now, and again whenever the scale changes.
+  void MakeWith(std::function<void(TBitmap&)> make);
+  // One more step on what is there (a mirror, say), in any scale's pixels; run again with the others.
+  void Apply(std::function<void(TBitmap&)> step);
+  // Whether what its canvas draws is kept as steps to draw again at another scale (pictures the game
+  // draws on); without, the canvas's work is redrawn by its owner or enlarged block by block.
+  void SetKeepSteps(bool on) { keepSteps_ = on; }
+  // Made again at the layer's scale from its steps; false when they are not known.
+  bool Remake();
   // Copies raw 0xAARRGGBB pixels (row after row) into a bitmap of that size in window pixels, holding
   // width * scale x height * scale device pixels.
   void LoadPixels(int width, int height, const std::uint32_t* pixels, int scale = 1);
 
   // The device pixels, DeviceWidth() a row.
   const std::uint32_t* Pixels() const { return pixels_.data(); }
-  std::uint32_t* Pixels() { return pixels_.data(); }
+  std::uint32_t* Pixels() {  // written by hand: no step can make them again
+    Unknown();
+    return pixels_.data();
+  }
   std::uint32_t PixelAt(int x, int y) const { return pixels_[std::size_t(y) * DeviceWidth() + x]; }
 
   std::function<void()> OnChange;
@@ -193,16 +220,30 @@ class TBitmap {
   const TRect& LastChange() const { return change_; }
 
  private:
+  struct Step;
+  friend class TCanvas;
+  friend struct BitmapLikeness;
+  friend void plat::Rescale(int);
   void Rebind();
+  // A step of how the bitmap was made; `fresh`: it makes the whole bitmap, the steps before do not count.
+  void AddStep(std::function<void(TBitmap&)> step, bool fresh);
+  void RunStep(std::function<void(TBitmap&)> step, bool fresh);  // now, and kept
+  // Nothing tells how its pixels came to be: a change of scale enlarges them.
+  void Unknown();
   void Changed() { Changed({0, 0, width_, height_}); }
   void Changed(const TRect& r) {
     change_ = r;
-    if (OnChange) OnChange();
+    if (OnChange && !replaying_) OnChange();  // told once the steps are done
   }
   int width_ = 0, height_ = 0;
   int scale_;
   TRect change_;
   bool transparent_ = false;
+  bool fixedScale_ = false;
+  bool keepSteps_ = false;
+  bool known_ = true;                  // steps_ make the pixels (a new bitmap is made by none)
+  int replaying_ = 0;                  // steps run again are not steps anew
+  std::shared_ptr<const Step> steps_;  // the last, each holding the one before
   std::vector<std::uint32_t> pixels_;
   TCanvas canvas_;
 };

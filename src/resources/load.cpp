@@ -1,12 +1,17 @@
 // Hands the drawn pictures to the window layer.
 #include "load.h"
 
+#include <string>
+
 #include "pictures.h"
 
 bool LoadBitmap(TBitmap& bm, std::string_view name) {
-  const res::Picture* p = res::FindPicture(name, bm.Scale());
-  if (!p) return false;
-  bm.LoadPixels(p->width / p->scale, p->height / p->scale, p->pixels.data(), p->scale);
+  if (!res::FindPicture(name, bm.Scale())) return false;
+  // Drawn again by name when the scale changes.
+  bm.MakeWith([name = std::string(name)](TBitmap& b) {
+    if (const res::Picture* p = res::FindPicture(name, b.Scale()))
+      b.LoadPixels(p->width / p->scale, p->height / p->scale, p->pixels.data(), p->scale);
+  });
   return true;
 }
 

@@ -117,8 +117,8 @@ void TForm1::FormCreate(TObject*) {
   mitte(Label5);
   Edit1->SetText("");
 
-  Screen->SetCursor(100, LoadCursor("braun"));
-  Screen->SetCursor(98, LoadCursor("hand"));
+  Screen->SetCursor(100, [] { return LoadCursor("braun"); });
+  Screen->SetCursor(98, [] { return LoadCursor("hand"); });
 
   stelle = (ClientWidth() - 372 - 25) / 2;
 

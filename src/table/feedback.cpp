@@ -51,12 +51,14 @@ void TForm1::lch(TImage* pc) {
 }
 
 void TForm1::HorzFlip(TBitmap& bmp) {
-  const int w = bmp.DeviceWidth(), h = bmp.DeviceHeight();
-  std::vector<std::uint32_t> px(std::size_t(w) * std::size_t(h));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      px[std::size_t(y) * std::size_t(w) + std::size_t(w - 1 - x)] = bmp.PixelAt(x, y);
-  bmp.LoadPixels(bmp.Width(), bmp.Height(), px.data(), bmp.Scale());
+  bmp.Apply([](TBitmap& b) {
+    const int w = b.DeviceWidth(), h = b.DeviceHeight();
+    std::vector<std::uint32_t> px(std::size_t(w) * std::size_t(h));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        px[std::size_t(y) * std::size_t(w) + std::size_t(w - 1 - x)] = b.PixelAt(x, y);
+    b.LoadPixels(b.Width(), b.Height(), px.data(), b.Scale());
+  });
 }
 
 TImage* TForm1::FaceImage(Face face) const {

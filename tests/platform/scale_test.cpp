@@ -296,3 +296,51 @@ TEST(ScaleTest, InputInDevicePixelsReachesControlsInWindowPixels) {
   EXPECT_EQ(asked, (std::vector<TPoint>{{43, 9}, {43, 10}}));
   DoneApplication();
 }
+
+// A change of scale makes each bitmap again from its steps, as if drawn at the new scale; one written by
+// hand can only be enlarged; one of a fixed scale stays as it is.
+TEST(ScaleTest, AChangeOfScaleMakesBitmapsAgainFromTheirSteps) {
+  auto draw = [](TBitmap& b) {
+    b.SetKeepSteps(true);
+    b.SetSize(40, 30);
+    TBitmap card;
+    ASSERT_TRUE(LoadBitmap(card, "k11"));
+    TCanvas& c = b.Canvas();
+    c.Brush.Bitmap = &Pattern();
+    c.FillRect({0, 0, 40, 30});
+    c.Brush.Bitmap = nullptr;
+    c.Pen.Width = 3;
+    c.Pen.Color = clBlue;
+    c.Brush.Style = bsClear;
+    c.Rectangle(1, 1, 39, 29);
+    c.Draw(5, 4, card);
+    c.Font.SetHeight(12);
+    c.TextOut(8, 8, "7");
+    b.Apply([](TBitmap& m) { m.Canvas().FloodFill(0, 0, m.Canvas().Pixel(0, 0), fsSurface); });
+    c.Brush.Color = clRed;  // the canvas keeps what it was set to, after the steps ran again
+  };
+  ScaleGuard guard(1);
+  TBitmap kept, byHand, fixed;
+  draw(kept);
+  byHand.SetSize(4, 2);
+  byHand.Pixels()[1] = 0xFF00FF00u;
+  fixed.SetScale(1);
+  fixed.SetSize(3, 3);
+  TBitmap oneByHand;  // of a fixed scale: as it was
+  oneByHand.SetScale(1);
+  oneByHand.Assign(byHand);
+
+  plat::Rescale(2);
+  TBitmap two;
+  draw(two);
+  ASSERT_EQ(kept.Scale(), 2);
+  ASSERT_EQ(kept.DeviceWidth(), two.DeviceWidth());
+  ASSERT_EQ(kept.DeviceHeight(), two.DeviceHeight());
+  EXPECT_TRUE(std::equal(kept.Pixels(), kept.Pixels() + 80 * 60, two.Pixels()));
+  EXPECT_EQ(kept.Canvas().Brush.Color, clRed);
+  EXPECT_EQ(kept.Canvas().Pen.Width, 3);
+  EXPECT_TRUE(Blocks(oneByHand, byHand));
+  EXPECT_EQ(fixed.Scale(), 1);
+  EXPECT_EQ(fixed.DeviceWidth(), 3);
+  EXPECT_EQ(oneByHand.Scale(), 1);
+}

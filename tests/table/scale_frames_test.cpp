@@ -1,5 +1,6 @@
 // The window at 2x: the between-games table, a frame in the middle of a game and the result panel match
-// their 1x frames block by block.
+// their 1x frames block by block; a window whose scale changes on the way is drawn as one that started
+// at the new scale.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/headless/headless_backend.h"
+#include "platform/png.h"
 #include "support/player_robot.h"
 #include "support/scale_guard.h"
 #include "support/temp_folder.h"
@@ -21,12 +23,19 @@ namespace {
 struct Shot {
   std::vector<std::uint32_t> pixels;
   int width = 0, height = 0;
+  int pointerWidth = 0;  // of the pointer's shape
 };
 
 using Moment = std::function<bool(TForm1*, const PlayerRobot&)>;
 
-// The frame the robot's first game shows at `moment`, with the window at `scale`.
-Shot FrameAt(int scale, const Moment& moment) {
+// The window goes to an output of scale `to` once `when` holds.
+struct ScaleMove {
+  int to = 0;
+  Moment when;
+};
+
+// The frame the robot's first game shows at `moment`, with the window at `scale` (and moved as told).
+Shot FrameAt(int scale, const Moment& moment, const ScaleMove& move = {}) {
   ScaleGuard guard(scale);
   TempFolder folder("kolu-scale");
   EXPECT_TRUE(folder.Made());
@@ -38,11 +47,18 @@ Shot FrameAt(int scale, const Moment& moment) {
   Form1 = Application->CreateForm<TForm1>();
   PlayerRobot robot{Form1, hb};
   Shot shot;
+  bool moved = !move.when;
   hb->Robot = [&](plat::HeadlessBackend& be) {
     if (!shot.pixels.empty() || Application->Terminated()) return;
-    if (!be.Pending() && moment(Form1, robot)) {
+    if (!moved && !be.Pending() && move.when(Form1, robot)) {
+      moved = true;
+      be.Rescale(move.to);
+      return;
+    }
+    if (moved && !be.Pending() && moment(Form1, robot)) {
       Form1->Repaint();
-      shot = {be.Frame(), be.FrameWidth(), be.FrameHeight()};
+      shot = {be.Frame(), be.FrameWidth(), be.FrameHeight(),
+              be.PointerShape() ? be.PointerShape()->width : 0};
       be.CloseWindow();
       return;
     }
@@ -124,5 +140,48 @@ TEST(ScaleFramesTest, TwoTimesFramesMatchTheOneTimesFramesBlockByBlock) {
     EXPECT_LT(d.mean, 3.0);
     EXPECT_LT(d.strong, 0.02);
     EXPECT_GT(d.fine, 0.3);
+  }
+}
+
+// Every picture is drawn again at the new scale from what made it: the table with the cards laid on it,
+// the faces, the result panel, the buttons, the pointer's shapes. Blown up, or left at the old scale,
+// the frame would differ from the one of a window that was at the new scale from the start.
+TEST(ScaleFramesTest, AWindowMovedToAnotherScaleIsDrawnAsOneStartedThere) {
+  const Moment table = [](TForm1* f, const PlayerRobot&) {
+    return f->spieler->Visible() && !f->Edit1->Visible();
+  };
+  const Moment third = [](TForm1* f, const PlayerRobot& r) { return r.playerMoves >= 3 && PlayersTurn(f); };
+  const Moment sixth = [](TForm1* f, const PlayerRobot& r) { return r.playerMoves >= 6 && PlayersTurn(f); };
+  const Moment result = [](TForm1* f, const PlayerRobot&) { return f->Panel1->Visible(); };
+  struct Case {
+    const char* name;
+    int from;
+    ScaleMove move;
+    Moment shot;
+  };
+  const std::vector<Case> cases = {
+      {"1x to 2x at the table, seen mid-game", 1, {2, table}, sixth},
+      {"1x to 2x mid-game, seen later", 1, {2, third}, sixth},
+      {"2x to 1x mid-game, seen at the result", 2, {1, third}, result},
+      {"1x to 3x at the result", 1, {3, result}, result},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Shot moved = FrameAt(c.from, c.shot, c.move), there = FrameAt(c.move.to, c.shot);
+    ASSERT_EQ(there.width, 432 * c.move.to);
+    ASSERT_EQ(moved.width, there.width);
+    ASSERT_EQ(moved.height, there.height);
+    std::size_t differ = 0, first = moved.pixels.size();
+    for (std::size_t i = 0; i < moved.pixels.size(); ++i)
+      if (moved.pixels[i] != there.pixels[i]) first = std::min(first, i), ++differ;
+    if (differ && std::getenv("KOLU_SHOTS")) {
+      plat::WritePng(std::string(std::getenv("KOLU_SHOTS")) + "/moved.png", moved.pixels.data(), moved.width,
+                     moved.height);
+      plat::WritePng(std::string(std::getenv("KOLU_SHOTS")) + "/there.png", there.pixels.data(), there.width,
+                     there.height);
+    }
+    EXPECT_EQ(moved.pointerWidth, there.pointerWidth);
+    EXPECT_EQ(differ, 0u) << "first at " << first % std::size_t(moved.width) << ","
+                          << first / std::size_t(moved.width);
   }
 }

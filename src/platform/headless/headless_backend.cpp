@@ -95,6 +95,13 @@ void HeadlessBackend::Expose(std::uint64_t delay) {
   Push(it, delay);
 }
 
+void HeadlessBackend::Rescale(int s, std::uint64_t delay) {
+  Item it{};
+  it.kind = Item::Rescale;
+  it.x = s < 1 ? 1 : s;
+  Push(it, delay);
+}
+
 bool HeadlessBackend::InWindowOrCaptured(TPoint p) const {
   if (!shown_) return false;
   if (captured_) return true;
@@ -153,6 +160,20 @@ bool HeadlessBackend::Poll(Event& ev) {
         if (!shown_) continue;
         ev.kind = EventKind::Expose;
         return true;
+      case Item::Rescale: {
+        const int old = scale_;
+        scale_ = it.x;
+        auto at = [old, this](int v) { return v / old * scale_; };
+        auto point = [&](TPoint p) { return TPoint{at(p.x), at(p.y)}; };
+        windowPos_ = point(windowPos_);
+        pointer_ = point(pointer_);
+        screen_ = point(screen_);
+        workArea_ = {at(workArea_.Left), at(workArea_.Top), at(workArea_.Right), at(workArea_.Bottom)};
+        if (created_) CreateWindow(at(size_.x), at(size_.y));
+        ev.kind = EventKind::Rescale;
+        ev.x = scale_;
+        return true;
+      }
     }
   }
   return false;

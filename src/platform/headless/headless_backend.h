@@ -62,6 +62,8 @@ class HeadlessBackend final : public Backend {
   void Type(const std::string& utf8, std::uint64_t delay = 0);
   void CloseWindow(std::uint64_t delay = 0);
   void Expose(std::uint64_t delay = 0);
+  // The window goes to an output of scale s: every place in device pixels is counted at s from then on.
+  void Rescale(int s, std::uint64_t delay = 0);
   bool Pending() const { return !queue_.empty(); }
   // The scripted input still to come never comes; what is scripted next comes from now on.
   void DropPending() { queue_.clear(), last_ = now_; }
@@ -108,7 +110,7 @@ class HeadlessBackend final : public Backend {
  private:
   struct Item {
     std::uint64_t at;
-    enum Kind { Move, Down, Up, KeyDown, Text, Close, Expose } kind;
+    enum Kind { Move, Down, Up, KeyDown, Text, Close, Expose, Rescale } kind;
     int x = 0, y = 0;
     bool ownPlace = false;  // a press at (x, y), not at the pointer
     TMouseButton button = mbLeft;

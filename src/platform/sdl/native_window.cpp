@@ -235,6 +235,8 @@ struct NativeWindow::Wayland {
   wl_surface* cursorSurface = nullptr;
   std::uint32_t enterSerial = 0;
   std::unordered_map<const void*, Cursor> cursors;
+  // Forgotten images, kept while the compositor may still show one of them.
+  std::vector<Cursor> retired;
   const Cursor* cursor = nullptr;
   bool cursorHidden = false;
 
@@ -458,6 +460,7 @@ struct NativeWindow::Wayland {
   ~Wayland() {
     buffers.clear();
     cursors.clear();
+    retired.clear();
     if (cursorSurface) wl_surface_destroy(cursorSurface);
     if (compositor) wl_compositor_destroy(compositor);
     if (shm) wl_shm_destroy(shm);
@@ -679,10 +682,20 @@ bool NativeWindow::SetPointerImage(const void* key, const std::function<std::vec
   }
   wl_->cursor = &it->second;
   wl_->ShowCursor();
+  wl_->retired.clear();
   return true;
 #else
   (void)key, (void)pixels, (void)width, (void)height, (void)hotX, (void)hotY, (void)scale;
   return false;
+#endif
+}
+
+void NativeWindow::ForgetPointerImages() {
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  if (!wl_) return;
+  for (auto& [key, c] : wl_->cursors) wl_->retired.push_back(std::move(c));
+  wl_->cursors.clear();
+  wl_->cursor = nullptr;
 #endif
 }
 

@@ -74,6 +74,8 @@ class NativeWindow {
   // pointer back to SDL. False when this cannot be done here.
   bool SetPointerImage(const void* key, const std::function<std::vector<std::uint32_t>()>& pixels, int width,
                        int height, int hotX, int hotY, int scale);
+  // Wayland: the images set before are dropped once another is shown; SDL's pointer until then.
+  void ForgetPointerImages();
   // Wayland: while hidden, SDL's hidden pointer stays.
   void SetPointerHidden(bool hidden);
   // Wayland: the connection to the compositor broke.

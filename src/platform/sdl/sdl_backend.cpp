@@ -71,6 +71,7 @@ class SdlBackend final : public Backend {
   void ShowPointer(bool visible) override;
   // Shapes are cached by address: a CursorImage must not change once shown.
   void SetPointerShape(const CursorImage* shape) override;
+  void ForgetPointerShapes() override;
   void CapturePointer(bool on) override;
 
   void SetTextInput(bool on) override;
@@ -766,6 +767,17 @@ void SdlBackend::ShowPointer(bool visible) {
   if (!StartVideo()) return;
   SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
   if (native_) native_->SetPointerHidden(!visible);  // shown again, ours goes over the one SDL showed
+}
+
+void SdlBackend::ForgetPointerShapes() {
+  if (!videoUp_) return;
+  // The arrow stands in until the form sets its shape again: a cursor in use is not freed.
+  SDL_SetCursor(arrow_ ? arrow_ : SDL_GetDefaultCursor());
+  for (auto& [image, cursor] : cursors_) SDL_FreeCursor(cursor);
+  cursors_.clear();
+  current_ = nullptr;
+  ownShape_ = nullptr;
+  if (native_) native_->ForgetPointerImages();
 }
 
 void SdlBackend::SetPointerShape(const CursorImage* shape) {
