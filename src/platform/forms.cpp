@@ -399,6 +399,7 @@ void TForm::Rescale(int s) {
     UpdatePointerShape();
   }
   InvalidateRect(ClientRect());
+  if (OnRescale) OnRescale(this);
 }
 
 void TForm::DeliverChar(TChar ch) {

@@ -36,6 +36,7 @@ class TForm : public TWinControl {
   void SetIcon(plat::IconImage icon);
 
   TNotifyEvent OnCreate, OnShow, OnDestroy;
+  TNotifyEvent OnRescale;  // after everything was drawn again at the new scale
   TKeyPressEvent OnKeyPress;
   TKeyEvent OnKeyDown;
 

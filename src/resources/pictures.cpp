@@ -81,6 +81,15 @@ class Registry {
     return &p;
   }
 
+  void KeepOnly(int scale) {
+    for (auto& e : entries_)
+      for (int i = 0; i < kScales; ++i)
+        if (i != scale - 1 && e->drawn[i]) {
+          e->picture[i] = Picture{};
+          e->drawn[i] = false;
+        }
+  }
+
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
     for (const auto& e : entries_) names.push_back(e->name);
@@ -109,6 +118,8 @@ Registry& TheRegistry() {
 const Picture* FindPicture(std::string_view name, int scale) { return TheRegistry().Find(name, scale); }
 
 int DrawingScale() { return drawingScale; }
+
+void KeepOnlyScale(int scale) { TheRegistry().KeepOnly(scale); }
 
 std::vector<std::string> PictureNames() { return TheRegistry().Names(); }
 

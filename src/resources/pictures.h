@@ -29,6 +29,9 @@ struct Picture {
 const Picture* FindPicture(std::string_view name, int scale = 1);
 // The scale of the picture being drawn.
 int DrawingScale();
+// Lets go of the pictures drawn at every scale but `scale` (the window's, after it changed); drawn again
+// should they be asked for.
+void KeepOnlyScale(int scale);
 
 // Every known name, upper case.
 std::vector<std::string> PictureNames();

@@ -10,6 +10,7 @@
 
 #include "platform/version.h"
 #include "resources/load.h"
+#include "resources/pictures.h"
 #include "shell/settings_path.h"
 #include "unit1.h"
 
@@ -24,6 +25,8 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
   OnCreate = [this](TObject* s) { FormCreate(s); };
   OnShow = [this](TObject* s) { FormShow(s); };
   OnDestroy = [this](TObject* s) { FormDestroy(s); };
+  // What was drawn at the old scale is no longer shown anywhere.
+  OnRescale = [](TObject*) { res::KeepOnlyScale(plat::DeviceScale()); };
   OnKeyPress = [this](TObject* s, TChar& k) { FormKeyPress(s, k); };
   SetClientWidth(432);
   SetClientHeight(650);
