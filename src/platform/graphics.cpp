@@ -290,7 +290,9 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
 // ---- flood fill
 
 void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
-  Record([=](TCanvas& c) { c.FloodFill(x, y, color, style); });
+  StepTrace reads;
+  reads.reads = true;
+  Record([=](TCanvas& c) { c.FloodFill(x, y, color, style); }, false, reads);
   // In device pixels: what the fill meets at the start is what it follows.
   int sx = x * s_ + devOrigin_.x, sy = y * s_ + devOrigin_.y;
   if (!devClip_.Contains(sx, sy)) return;
@@ -328,6 +330,19 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
 }
 
 // ---- blits
+
+namespace {
+// Which pixels of bm a transparent draw leaves out, as a hash; never 0, which stands for none.
+std::uint64_t MaskHash(const TBitmap& bm) {
+  const std::uint32_t key = ColorToPixel(bm.TransparentColor()) & kRgbMask;
+  std::uint64_t h =
+      1469598103934665603ull ^ std::uint64_t(bm.DeviceWidth()) << 32 ^ std::uint64_t(bm.DeviceHeight());
+  const std::uint32_t* px = bm.Pixels();
+  for (std::size_t i = 0, n = std::size_t(bm.DeviceWidth()) * bm.DeviceHeight(); i < n; ++i)
+    h = (h ^ std::uint64_t((px[i] & kRgbMask) == key)) * 1099511628211ull;
+  return h | 1;
+}
+}  // namespace
 
 void TCanvas::Blit(const TRect& r, const TBitmap& bm, bool transparent) {
   if (bm.Empty() || r.Empty()) return;
@@ -369,12 +384,17 @@ void TCanvas::Blit(const TRect& r, const TBitmap& bm, bool transparent) {
 void TCanvas::Draw(int x, int y, const TBitmap& bm) { Draw(x, y, bm, bm.Transparent()); }
 
 void TCanvas::Draw(int x, int y, const TBitmap& bm, bool transparent) {
-  if (owner_)
-    Record(Records() ? [x, y, like = BitmapLikeness::Of(bm), transparent](TCanvas& c) {
+  if (owner_) {
+    const bool keep = Records();
+    StepTrace t;
+    if (keep && !bm.Empty()) t = {Bounds(x, y, bm.Width(), bm.Height()), transparent ? MaskHash(bm) : 0};
+    Record(keep ? [x, y, like = BitmapLikeness::Of(bm), transparent](TCanvas& c) {
       TBitmap b;
       like->Into(b);
       c.Draw(x, y, b, transparent);
-    } : std::function<void(TCanvas&)>());
+    } : std::function<void(TCanvas&)>(),
+           false, t);
+  }
   Blit(Bounds(x, y, bm.Width(), bm.Height()), bm, transparent);
   ChangedAt(Bounds(x, y, bm.Width(), bm.Height()));
 }
@@ -495,11 +515,31 @@ struct TCanvas::State {
 struct TBitmap::Step {
   std::shared_ptr<const Step> before;
   std::function<void(TBitmap&)> run;
+  StepTrace trace;
 };
 
-void TBitmap::AddStep(std::function<void(TBitmap&)> step, bool fresh) {
+void TBitmap::AddStep(std::function<void(TBitmap&)> step, bool fresh, StepTrace trace) {
   if (replaying_ || (!fresh && !known_)) return;
-  steps_ = std::make_shared<const Step>(Step{fresh ? nullptr : steps_, std::move(step)});
+  std::shared_ptr<const Step> base = fresh ? nullptr : steps_;
+  // A picture laid where one of the same outline lay (a card on its row) hides it wholly: the older is
+  // dropped, or a table played on for hours would keep every card it ever held.
+  if (!trace.drawn.Empty()) {
+    std::vector<const Step*> after;
+    const Step* hidden = nullptr;
+    for (const Step* p = base.get(); p && !p->trace.reads; p = p->before.get()) {
+      if (p->trace.drawn == trace.drawn && (trace.mask == 0 || p->trace.mask == trace.mask)) {
+        hidden = p;
+        break;
+      }
+      after.push_back(p);
+    }
+    if (hidden) {
+      base = hidden->before;
+      for (auto it = after.rbegin(); it != after.rend(); ++it)
+        base = std::make_shared<const Step>(Step{base, (*it)->run, (*it)->trace});
+    }
+  }
+  steps_ = std::make_shared<const Step>(Step{std::move(base), std::move(step), trace});
   known_ = true;
 }
 
@@ -509,16 +549,20 @@ void TBitmap::Unknown() {
   known_ = false;
 }
 
-void TBitmap::RunStep(std::function<void(TBitmap&)> step, bool fresh) {
+void TBitmap::RunStep(std::function<void(TBitmap&)> step, bool fresh, StepTrace trace) {
   ++replaying_;
   step(*this);
   --replaying_;
-  AddStep(std::move(step), fresh);
+  AddStep(std::move(step), fresh, trace);
   Changed();
 }
 
-void TBitmap::MakeWith(std::function<void(TBitmap&)> make) { RunStep(std::move(make), true); }
-void TBitmap::Apply(std::function<void(TBitmap&)> step) { RunStep(std::move(step), false); }
+void TBitmap::MakeWith(std::function<void(TBitmap&)> make) { RunStep(std::move(make), true, {}); }
+void TBitmap::Apply(std::function<void(TBitmap&)> step) {
+  StepTrace t;
+  t.reads = true;
+  RunStep(std::move(step), false, t);
+}
 
 bool TBitmap::Remake() {
   const int s = fixedScale_ ? scale_ : plat::DeviceScale();
@@ -595,7 +639,7 @@ void TCanvas::Restore(const State& s) {
 
 bool TCanvas::Records() const { return owner_ && owner_->keepSteps_ && !owner_->replaying_; }
 
-void TCanvas::Record(std::function<void(TCanvas&)> op, bool coversAll) {
+void TCanvas::Record(std::function<void(TCanvas&)> op, bool coversAll, StepTrace trace) {
   if (!owner_ || owner_->replaying_) return;
   if (!owner_->keepSteps_ || !op) {
     owner_->Unknown();
@@ -620,7 +664,7 @@ void TCanvas::Record(std::function<void(TCanvas&)> op, bool coversAll) {
         op(c);
         c.Brush.Bitmap = nullptr;
       },
-      coversAll);
+      coversAll, trace);
 }
 
 void plat::Rescale(int s) {

@@ -63,6 +63,12 @@ using enum TFillStyle;
 
 class TBitmap;
 struct BitmapLikeness;
+// What a step of a bitmap's making leaves on it, so that steps a later one hides can be dropped.
+struct StepTrace {
+  TRect drawn;             // a picture drawn there, not stretched (empty: none)
+  std::uint64_t mask = 0;  // which of its pixels show, as a hash (0: all of them)
+  bool reads = false;      // what the step draws depends on the pixels before it
+};
 
 struct TPen {
   TColor Color = clBlack;
@@ -139,7 +145,7 @@ class TCanvas {
   }
   void ChangedAt(const TRect& canvasRect) { Changed(canvasRect.Offset(origin_.x, origin_.y)); }
   // On a bitmap's canvas: the operation becomes one of the steps that made the bitmap.
-  void Record(std::function<void(TCanvas&)> op, bool coversAll = false);
+  void Record(std::function<void(TCanvas&)> op, bool coversAll = false, StepTrace trace = {});
   bool Records() const;
   State Save() const;
   void Restore(const State& s);
@@ -226,8 +232,8 @@ class TBitmap {
   friend void plat::Rescale(int);
   void Rebind();
   // A step of how the bitmap was made; `fresh`: it makes the whole bitmap, the steps before do not count.
-  void AddStep(std::function<void(TBitmap&)> step, bool fresh);
-  void RunStep(std::function<void(TBitmap&)> step, bool fresh);  // now, and kept
+  void AddStep(std::function<void(TBitmap&)> step, bool fresh, StepTrace trace = {});
+  void RunStep(std::function<void(TBitmap&)> step, bool fresh, StepTrace trace);  // now, and kept
   // Nothing tells how its pixels came to be: a change of scale enlarges them.
   void Unknown();
   void Changed() { Changed({0, 0, width_, height_}); }

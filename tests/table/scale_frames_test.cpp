@@ -46,6 +46,7 @@ Shot FrameAt(int scale, const Moment& moment, const ScaleMove& move = {}) {
   InitApplication(std::move(b));
   Form1 = Application->CreateForm<TForm1>();
   PlayerRobot robot{Form1, hb};
+  robot.gamesWanted = 3;  // the window closes at the moment
   Shot shot;
   bool moved = !move.when;
   hb->Robot = [&](plat::HeadlessBackend& be) {
@@ -153,6 +154,12 @@ TEST(ScaleFramesTest, AWindowMovedToAnotherScaleIsDrawnAsOneStartedThere) {
   const Moment third = [](TForm1* f, const PlayerRobot& r) { return r.playerMoves >= 3 && PlayersTurn(f); };
   const Moment sixth = [](TForm1* f, const PlayerRobot& r) { return r.playerMoves >= 6 && PlayersTurn(f); };
   const Moment result = [](TForm1* f, const PlayerRobot&) { return f->Panel1->Visible(); };
+  const Moment secondGame = [](TForm1* f, const PlayerRobot& r) {
+    return r.gamesFinished == 1 && r.playerMoves >= 2 && PlayersTurn(f);
+  };
+  const Moment later = [](TForm1* f, const PlayerRobot& r) {
+    return r.gamesFinished == 1 && r.playerMoves >= 5 && PlayersTurn(f);
+  };
   struct Case {
     const char* name;
     int from;
@@ -164,6 +171,7 @@ TEST(ScaleFramesTest, AWindowMovedToAnotherScaleIsDrawnAsOneStartedThere) {
       {"1x to 2x mid-game, seen later", 1, {2, third}, sixth},
       {"2x to 1x mid-game, seen at the result", 2, {1, third}, result},
       {"1x to 3x at the result", 1, {3, result}, result},
+      {"1x to 2x in the second game, on the cards of the first", 1, {2, secondGame}, later},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
