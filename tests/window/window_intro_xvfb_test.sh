@@ -128,7 +128,14 @@ mini_released() { look_at 373 18 && ! is_title "${seen[0]}"; }
 xdotool mousemove $((left + 385)) $((top + 18)) mousedown 1 || die "cannot press"
 wait_for 5000 mini_pressed || fail "the minimise picture did not go down within 5 s (x 373: $(seen_text))"
 xdotool mouseup 1 || die "cannot release"
-wait_for 5000 mini_released || fail "the minimise picture did not come up within 5 s"
+# A compositor that minimises may hide the window before a look catches the picture up: the release
+# was taken all the same.
+hidden() { on_wayland && [ "$DESKTOP" != sway ] && ! where; }
+deadline=$(($(now_ms) + 5000))
+until { where && mini_released; } || hidden; do
+  [ "$(now_ms)" -lt "$deadline" ] || { fail "the minimise picture did not come up within 5 s"; break; }
+  sleep 0.05
+done
 sleep 0.5
 alive "$kolu_pid" || die "kolu ended after the minimise"
 if [ "$DESKTOP" = sway ]; then

@@ -170,6 +170,16 @@ start_weston() {
   await '[ -S "$XDG_RUNTIME_DIR/$wayland_display" ] && xwininfo -root -tree | grep -q "\"Weston Compositor - X1\""' \
     "weston did not start" "$tmp/weston.log"
   find_compositor "Weston Compositor - X1"
+  # weston 10's X11 back end (a player's weston reads libinput instead) loses input in two ways. The
+  # pointer's entry into its window, read before the output's first repaint, goes through a matrix not
+  # yet made: the pointer lands at (0, 0) and every later motion counts from there, far from the game.
+  # Once the desktop is painted (in a corner away from the pointer's image), the window leaves the pointer
+  # and comes back under it.
+  await '[ "$("$xpixel" $((SW - 2)) $((SH - 2)))" = "32 64 32" ]' "weston did not paint its desktop" "$tmp/weston.log"
+  xdotool windowmove "$compositor" "$SW" 0 windowmove "$compositor" 0 0 || die "cannot move weston's window"
+  # And a FocusIn that ends a batch of X events it reads is dropped, so a window that lost the keyboard
+  # to a focus change never gets it back: the X focus is set now, before the game has a window.
+  timeout 5 xdotool windowfocus --sync "$compositor" || die "cannot give weston's window the input focus"
 }
 
 # sway with its outputs (SWAY_OUTPUTS, 1 unless set) as windows of the X server side by side, each an
