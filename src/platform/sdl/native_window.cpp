@@ -240,6 +240,60 @@ struct NativeWindow::Wayland {
   const Cursor* cursor = nullptr;
   bool cursorHidden = false;
 
+  // The outputs, for a change of their scale: SDL 2 follows only the outputs the surface enters and
+  // leaves, and a change of scale is neither. They are on SDL's own queue, whose wait they end with an
+  // event of ours (SDL makes none of its own of the change) once SDL has read the change too: a round
+  // to the compositor ends after all it sent of the change, SDL's outputs' share included.
+  struct Output {
+    Wayland* owner = nullptr;
+    wl_output* output = nullptr;
+    int width = 0, height = 0;  // of the current mode, in pixels
+    int scale = 1, pending = 1;
+    int first = 0;  // the scale it told first, which SDL 2 keeps counting the output's size by
+    bool done = false;
+    ~Output() {
+      if (output) wl_output_destroy(output);
+    }
+  };
+  std::vector<std::unique_ptr<Output>> outputs;
+  bool outputsChanged = false;
+  std::uint32_t wakeEvent = 0;
+  wl_callback* outputsSync = nullptr;
+
+  static void Geometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                       std::int32_t, const char*, const char*, std::int32_t) {}
+  static void Mode(void* data, wl_output*, std::uint32_t flags, std::int32_t w, std::int32_t h,
+                   std::int32_t) {
+    auto* o = static_cast<Output*>(data);
+    if (flags & WL_OUTPUT_MODE_CURRENT) o->width = w, o->height = h;
+  }
+  static void Done(void* data, wl_output*) {
+    auto* o = static_cast<Output*>(data);
+    Wayland* w = o->owner;
+    if (o->done && o->pending != o->scale && !w->outputsSync) {
+      w->outputsSync = wl_display_sync(w->display);
+      wl_callback_add_listener(w->outputsSync, &kSynced, w);
+      wl_display_flush(w->display);
+    }
+    o->scale = o->pending;
+    if (!o->done) o->first = o->scale;
+    o->done = true;
+  }
+  static void Scale(void* data, wl_output*, std::int32_t factor) {
+    static_cast<Output*>(data)->pending = std::max(factor, 1);
+  }
+  static constexpr wl_output_listener kOutput{Geometry, Mode, Done, Scale, {}, {}};
+  static void Synced(void* data, wl_callback* cb, std::uint32_t) {
+    auto* w = static_cast<Wayland*>(data);
+    wl_callback_destroy(cb);
+    w->outputsSync = nullptr;
+    w->outputsChanged = true;
+    SDL_Event e{};
+    e.type = w->wakeEvent;
+    if (e.type) SDL_PushEvent(&e);
+  }
+  static constexpr wl_callback_listener kSynced{Synced};
+
   static void Global(void* data, wl_registry* r, std::uint32_t name, const char* iface,
                      std::uint32_t version) {
     auto* self = static_cast<Wayland*>(data);
@@ -247,6 +301,15 @@ struct NativeWindow::Wayland {
       self->seat = static_cast<wl_seat*>(wl_registry_bind(r, name, &wl_seat_interface, 1));
     if (!self->shm && std::strcmp(iface, wl_shm_interface.name) == 0)
       self->shm = static_cast<wl_shm*>(wl_registry_bind(r, name, &wl_shm_interface, 1));
+    // An output tells its scale from version 2 on.
+    if (version >= 2 && std::strcmp(iface, wl_output_interface.name) == 0) {
+      auto o = std::make_unique<Output>();
+      o->owner = self;
+      o->output = static_cast<wl_output*>(wl_registry_bind(r, name, &wl_output_interface, 2));
+      wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(o->output), nullptr);
+      wl_output_add_listener(o->output, &kOutput, o.get());
+      self->outputs.push_back(std::move(o));
+    }
     // A surface's buffer scale comes with version 3.
     if (!self->compositor && version >= 3 && std::strcmp(iface, wl_compositor_interface.name) == 0)
       self->compositor = static_cast<wl_compositor*>(wl_registry_bind(r, name, &wl_compositor_interface, 3));
@@ -461,6 +524,8 @@ struct NativeWindow::Wayland {
     buffers.clear();
     cursors.clear();
     retired.clear();
+    outputs.clear();
+    if (outputsSync) wl_callback_destroy(outputsSync);
     if (cursorSurface) wl_surface_destroy(cursorSurface);
     if (compositor) wl_compositor_destroy(compositor);
     if (shm) wl_shm_destroy(shm);
@@ -494,6 +559,7 @@ NativeWindow::NativeWindow(SDL_Window* window) {
     wl_ = std::make_unique<Wayland>();
     wl_->display = info.info.wl.display;
     wl_->surface = info.info.wl.surface;
+    if (const Uint32 type = SDL_RegisterEvents(1); type != Uint32(-1)) wl_->wakeEvent = type;
     // Without our seat the window still works, on SDL's own frames and pointer images.
     wl_->started = wl_->Start();
   }
@@ -688,6 +754,38 @@ bool NativeWindow::SetPointerImage(const void* key, const std::function<std::vec
   (void)key, (void)pixels, (void)width, (void)height, (void)hotX, (void)hotY, (void)scale;
   return false;
 #endif
+}
+
+bool NativeWindow::TakeOutputChange() {
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  if (!wl_ || !wl_->outputsChanged) return false;
+  wl_->outputsChanged = false;
+  return true;
+#else
+  return false;
+#endif
+}
+
+int NativeWindow::OutputScale(int width, int height) const {
+  int found = 0;
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  if (!wl_ || width <= 0 || height <= 0) return 0;
+  auto fits = [](int pixels, int units, int scale) { return (pixels + units - 1) / units == scale; };
+  for (const auto& o : wl_->outputs) {
+    if (!o->done || o->width <= 0 || o->height <= 0) continue;
+    // Turned a quarter, the mode's sides are the other way round.
+    auto shows = [&](int s) {
+      return (fits(o->width, width, s) && fits(o->height, height, s)) ||
+             (fits(o->height, width, s) && fits(o->width, height, s));
+    };
+    if (!shows(o->scale) && !shows(o->first)) continue;
+    if (found && found != o->scale) return 0;
+    found = o->scale;
+  }
+#else
+  (void)width, (void)height;
+#endif
+  return found;
 }
 
 void NativeWindow::ForgetPointerImages() {

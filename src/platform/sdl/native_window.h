@@ -58,6 +58,13 @@ class NativeWindow {
   // Wayland: dispatches the events of our own objects; called after each pump of SDL's.
   void Dispatch();
 
+  // Wayland: whether the scale of an output changed since the last call.
+  bool TakeOutputChange();
+  // Wayland: the scale an output tells now, of the output that shows width x height logical units at that
+  // scale or at its first (SDL 2 keeps an output's size as it was first told); 0 when no output or
+  // outputs of different scales do.
+  int OutputScale(int width, int height) const;
+
   // Wayland: whether frames go through our own shared-memory buffers on SDL's surface (SDL's own
   // window surface there is drawn through a software OpenGL renderer).
   bool CanPresent() const;

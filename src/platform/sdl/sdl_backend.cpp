@@ -104,21 +104,32 @@ class SdlBackend final : public Backend {
   }
   // The window's size as its least and its largest.
   void FixSize();
+  // The same for a new size of w x h units, which SDL would otherwise clamp to the old one.
+  void FixSize(int w, int h);
+  // What the device scale is chosen from, with the output's scale and the work area of the display.
+  ScaleRequest Request(int output, TRect workArea) const;
+  // Wayland: the scale of the output the window is on, followed when the window reaches an output of
+  // another scale or its output's scale changes (outputChanged: an output told a new scale).
+  void FollowOutputScale(bool outputChanged = false);
   // X11: the usable part of the monitor with the pointer, where window managers place a new window.
   TRect PointerWorkArea();
-  // The buffer scale on Wayland for a window of width x height device pixels.
-  int SurfaceScale(int width, int height) const;
+  // The buffer scale on Wayland for a window of width x height device pixels at the device scale.
+  int SurfaceScale(int width, int height, int deviceScale) const;
 
   bool videoUp_ = false;
   bool waylandDriver_ = false;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<NativeWindow> native_;
-  int xfd_ = -1;  // the X connection, waited on directly; -1 off X11
-  int width_ = 0, height_ = 0;
-  // Wayland: the output's scale as chosen at start (0: unknown), and the scale of our buffers on the
-  // surface, which SDL counts in logical units. 1 elsewhere.
+  int xfd_ = -1;                // the X connection, waited on directly; -1 off X11
+  int width_ = 0, height_ = 0;  // device pixels of the frames, at deviceScale_
+  int deviceScale_ = 1;
+  // Wayland: the output's scale as last seen (0: unknown), and the scale of our buffers on the surface,
+  // which SDL counts in logical units. 1 elsewhere.
   int outputScale_ = 0;
   int surfaceScale_ = 1;
+  bool highDpi_ = false;    // SDL counts the window's pixels at the output's scale
+  int sdlScale_ = 0;        // that scale, as last seen (0: not yet)
+  int display_ = -1;        // SDL's display the window is on, as last seen
   bool ownFrames_ = false;  // Wayland: frames go through NativeWindow, not SDL's window surface
   bool shown_ = false;
   bool mapped_ = false;  // SDL_ShowWindow called
@@ -142,6 +153,7 @@ class SdlBackend final : public Backend {
   SDL_Cursor* arrow_ = nullptr;
   SDL_Cursor* current_ = nullptr;
   const CursorImage* ownShape_ = nullptr;  // shown through NativeWindow
+  const CursorImage* shape_ = nullptr;     // as last asked for
 
   std::vector<SDL_Rect> dirty_;
 };
@@ -245,6 +257,15 @@ bool CheapWayland() {
   SDL_version v{};
   SDL_GetVersion(&v);
   return v.major > 2 || (v.major == 2 && v.minor >= 29);
+}
+
+// Whether the SDL at hand, counting a window's pixels at a fractional scale, shows all of the buffer:
+// before 2.30.2 its viewport shows only the part as large as its own count, which frames at a whole
+// scale do not fill. There the scale is the output's, as it tells it.
+bool WholeBufferViewport() {
+  SDL_version v{};
+  SDL_GetVersion(&v);
+  return SDL_VERSIONNUM(v.major, v.minor, v.patch) >= SDL_VERSIONNUM(2, 30, 2);
 }
 
 struct Driver {
@@ -355,13 +376,17 @@ void SdlBackend::StopVideo() {
   cursors_.clear();
   if (arrow_) SDL_FreeCursor(arrow_);
   arrow_ = current_ = nullptr;
-  ownShape_ = nullptr;
-  native_.reset();
+  ownShape_ = shape_ = nullptr;
+  // The surface first: the compositor names our outputs too when it leaves one, and SDL reads what
+  // names a gone object without looking.
   if (window_) SDL_DestroyWindow(window_);
+  native_.reset();
   window_ = nullptr;
   xfd_ = -1;
   surfaceScale_ = 1;
-  ownFrames_ = shown_ = mapped_ = false;
+  ownFrames_ = shown_ = mapped_ = highDpi_ = false;
+  sdlScale_ = 0;
+  display_ = -1;
   placeBeforeMap_.reset();
   SDL_Quit();
   videoUp_ = false;
@@ -422,9 +447,13 @@ void SdlBackend::Translate(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
           if (native_) native_->FollowPointerFocus();
           return;
+        // SDL 2 tells the output the surface entered by a move, SDL 3 by a change of display; a new
+        // scale comes as a new size in pixels.
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: FollowOutputScale(); return;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: FollowOutputScale(); [[fallthrough]];
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
           // One repaint covers any run of these.
           if (!queue_.empty() && queue_.back().kind == EventKind::Expose) return;
           ev.kind = EventKind::Expose;
@@ -453,7 +482,9 @@ void SdlBackend::Pump() {
 }
 
 void SdlBackend::TakeNative() {
-  if (native_) native_->Dispatch();
+  if (!native_) return;
+  native_->Dispatch();
+  if (native_->TakeOutputChange()) FollowOutputScale(true);
 }
 
 bool SdlBackend::Poll(Event& ev) {
@@ -525,19 +556,29 @@ bool SdlBackend::WaitUntilNs(bool forever, std::int64_t deadline) {
 void SdlBackend::CreateWindow(int width, int height) {
   if (!StartVideo()) throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
   if (window_) SDL_DestroyWindow(window_);
-  // SDL counts a Wayland window in the surface's logical units; our buffers bring the device pixels.
-  surfaceScale_ = waylandDriver_ ? SurfaceScale(width, height) : 1;
-  shown_ = mapped_ = false;
-  placeBeforeMap_.reset();
-  window_ =
-      SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width / surfaceScale_,
-                       height / surfaceScale_, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
-  if (!window_) throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
+  native_.reset();
   width_ = width;
   height_ = height;
-  native_ = std::make_unique<NativeWindow>(window_);
+  deviceScale_ = DeviceScale();
+  // SDL counts a Wayland window in the surface's logical units; our buffers bring the device pixels. It
+  // follows the output's scale only where it may count the window's pixels by it.
+  surfaceScale_ = waylandDriver_ ? SurfaceScale(width, height, deviceScale_) : 1;
+  shown_ = mapped_ = false;
+  placeBeforeMap_.reset();
+  for (const bool highDpi : {waylandDriver_ && WholeBufferViewport(), false}) {
+    const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | (highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               width / surfaceScale_, height / surfaceScale_, flags);
+    if (!window_) throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
+    native_ = std::make_unique<NativeWindow>(window_);
+    ownFrames_ = native_->CanPresent();
+    highDpi_ = highDpi;
+    // SDL's own window surface would be as large as the output's scale makes it, not as our frames.
+    if (!highDpi || ownFrames_) break;
+    SDL_DestroyWindow(window_);
+    native_.reset();
+  }
   xfd_ = native_->X11Fd();
-  ownFrames_ = native_->CanPresent();
   if (!ownFrames_ &&
       surfaceScale_ != 1) {  // SDL's surface has one pixel per unit: the compositor enlarges it
     surfaceScale_ = 1;
@@ -570,11 +611,22 @@ void SdlBackend::FixSize() {
   SDL_SetWindowMaximumSize(window_, w, h);
 }
 
-int SdlBackend::SurfaceScale(int width, int height) const {
+void SdlBackend::FixSize(int w, int h) {
+  int w0 = 0, h0 = 0;
+  SDL_GetWindowSize(window_, &w0, &h0);
+  // SDL keeps the least size at most the largest, at every step.
+  if (w > w0 || h > h0) SDL_SetWindowMaximumSize(window_, w, h);
+  if (w < w0 || h < h0) SDL_SetWindowMinimumSize(window_, w, h);
+  SDL_SetWindowSize(window_, w, h);
+  SDL_SetWindowMinimumSize(window_, w, h);
+  SDL_SetWindowMaximumSize(window_, w, h);
+}
+
+int SdlBackend::SurfaceScale(int width, int height, int deviceScale) const {
   // The output's scale where the window divides by it: the compositor then shows it pixel for pixel (at
   // KOLU_SCALE 1 on a 2x output, small and sharp). Else the window's own scale, 432 x 700 units, and the
   // compositor scales those to the output.
-  const int o = outputScale_, s = DeviceScale();
+  const int o = outputScale_, s = deviceScale;
   if (o > 0 && width % o == 0 && height % o == 0) return o;
   return s > 0 && width % s == 0 && height % s == 0 ? s : 1;
 }
@@ -687,7 +739,10 @@ void SdlBackend::Present(const std::uint32_t* pixels, int width, int height,
                          const std::vector<TRect>& rects) {
   if (!window_ || !pixels || rects.empty()) return;
   if (ownFrames_) {
-    if (shown_) native_->Present(pixels, width, height, rects, surfaceScale_);
+    // A frame from before a new scale (the form has yet to hear of it) shows at the scale it fits.
+    const int units = width_ / surfaceScale_, scale = width / std::max(units, 1);
+    if (shown_ && scale >= 1 && width == units * scale && height == height_ / surfaceScale_ * scale)
+      native_->Present(pixels, width, height, rects, scale);
     if (native_->Lost()) EndOnLostDisplay("the Wayland compositor");
     return;
   }
@@ -776,12 +831,13 @@ void SdlBackend::ForgetPointerShapes() {
   for (auto& [image, cursor] : cursors_) SDL_FreeCursor(cursor);
   cursors_.clear();
   current_ = nullptr;
-  ownShape_ = nullptr;
+  ownShape_ = shape_ = nullptr;
   if (native_) native_->ForgetPointerImages();
 }
 
 void SdlBackend::SetPointerShape(const CursorImage* shape) {
   if (!StartVideo()) return;
+  shape_ = shape;
   // On Wayland above 1x our own surface shows the image at the buffer scale; SDL's would be enlarged.
   if (ownFrames_ && surfaceScale_ > 1) {
     if (shape && shape == ownShape_) return;
@@ -838,17 +894,71 @@ void SdlBackend::SetTextInput(bool on) {
     SDL_StopTextInput();
 }
 
-int SdlBackend::PreferredScale() {
+ScaleRequest SdlBackend::Request(int output, TRect workArea) const {
   ScaleRequest r;
   r.kolu = std::getenv("KOLU_SCALE");
   r.gdk = std::getenv("GDK_SCALE");
-  if (StartVideo()) {
-    r.resources = X11Resources();
-    r.output = outputScale_ = WaylandOutputScale();
-    const TRect area = WorkArea();
-    r.workArea = {area.Width(), area.Height()};
+  r.resources = X11Resources();
+  r.output = output;
+  r.workArea = {workArea.Width(), workArea.Height()};
+  return r;
+}
+
+int SdlBackend::PreferredScale() {
+  if (!StartVideo()) return ChooseScale(Request(0, {}));
+  // Before the window is on any output: the first one the compositor lists.
+  outputScale_ = WaylandOutputScale();
+  return ChooseScale(Request(outputScale_, WorkArea()));
+}
+
+void SdlBackend::FollowOutputScale(bool outputChanged) {
+  if (!ownFrames_ || !window_) return;
+  int w = 0, h = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  SDL_Rect b{}, u{};
+  if (w <= 0 || pw <= 0 || SDL_GetDisplayBounds(display, &b) != 0) return;
+  // A fractional scale rounded up, as the compositor does for a client of whole scales.
+  const int sdl = (pw + w - 1) / w;
+  int output = outputScale_;
+  if (highDpi_ && sdl != sdlScale_) {
+    output = sdl;  // SDL saw the surface enter or leave an output, or the compositor's preferred scale
+  } else if (!highDpi_ || outputChanged || display != display_) {
+    // SDL 2 counts on at the scale the output had when the surface entered it.
+    if (const int told = native_->OutputScale(b.w, b.h)) output = told;
   }
-  return ChooseScale(r);
+  sdlScale_ = sdl;
+  display_ = display;
+  if (output == outputScale_) return;
+  outputScale_ = output;
+  const TRect area =
+      SDL_GetDisplayUsableBounds(display, &u) == 0 ? TRect{0, 0, u.w * output, u.h * output} : TRect{};
+  const TPoint base{width_ / deviceScale_, height_ / deviceScale_};
+  const int device = ChooseScale(Request(output, area), base);
+  const int surface = SurfaceScale(base.x * device, base.y * device, device);
+  if (device == deviceScale_ && surface == surfaceScale_) return;
+  const bool rescaled = device != deviceScale_;
+  width_ = base.x * device;
+  height_ = base.y * device;
+  deviceScale_ = device;
+  Event ev;
+  if (surface != surfaceScale_) {
+    surfaceScale_ = surface;
+    FixSize(width_ / surface, height_ / surface);
+    // The same images, at the new buffer scale: ours above 1x, SDL's at 1x.
+    if (!rescaled) {
+      const CursorImage* shape = shape_;
+      ForgetPointerShapes();
+      SetPointerShape(shape);
+      ev.kind = EventKind::Expose;
+    }
+  }
+  if (rescaled) {  // the form draws everything anew, its pointer images too
+    ev.kind = EventKind::Rescale;
+    ev.x = device;
+  }
+  queue_.push_back(ev);
 }
 
 TPoint SdlBackend::ScreenSize() {
