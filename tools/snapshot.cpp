@@ -1,4 +1,5 @@
-// Developer tool: runs the window headless to a named point and writes what it shows as PNG.
+// Developer tool: runs the window headless to a named point and writes what it shows as PNG (or, named
+// *.ppm, as a binary PPM, which the window tests compare with the screen).
 //   snapshot [--scale N] POINT OUT.png      N: device pixels to a window pixel (1..4, default 1); POINT: fade
 //   (during the fade-in), table (the table as the intro starts), intro (the logo half-way up), name (a name
 //   typed into the entry), refused (the computer's name refused), between (the table between games), deal (a
@@ -60,6 +61,21 @@ void PlayFirstCard(plat::HeadlessBackend& b) {
 }
 
 }  // namespace
+
+bool EndsWith(const std::string& s, const std::string& end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+bool SavePpm(const plat::HeadlessBackend& b, const char* path) {
+  std::FILE* f = std::fopen(path, "wb");
+  if (!f) return false;
+  std::fprintf(f, "P6\n%d %d\n255\n", b.FrameWidth(), b.FrameHeight());
+  for (const std::uint32_t p : b.Frame()) {
+    const unsigned char rgb[3] = {(unsigned char)(p >> 16), (unsigned char)(p >> 8), (unsigned char)p};
+    std::fwrite(rgb, 1, 3, f);
+  }
+  return std::fclose(f) == 0;
+}
 
 int main(int argc, char** argv) {
   const std::map<std::string, Point> points = {
@@ -126,7 +142,7 @@ int main(int argc, char** argv) {
       return;
     }
     Form1->Repaint();
-    ok = b.SavePng(argv[2]);
+    ok = EndsWith(argv[2], ".ppm") ? SavePpm(b, argv[2]) : b.SavePng(argv[2]);
     saved = true;
     b.CloseWindow();
   };

@@ -5,6 +5,9 @@
 //                          first: a window placed by a compositor, found by its frame
 //   xpixel -p H            a panel H pixels high along the top of the screen, a dock that reserves
 //                          its strip (_NET_WM_STRUT_PARTIAL), until the process is ended
+//   xpixel -c X Y FILE.ppm RX RY RW RH
+//                          how many pixels of the picture's rectangle RX RY RW RH differ (by more than 8
+//                          in a channel) from the screen with the picture's corner at X Y
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -13,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -79,6 +83,56 @@ int FindFrame(Display* d, Window root, const XWindowAttributes& wa, char** args)
   return rc;
 }
 
+// A binary PPM as SaveScreen and the snapshot tool write it: width, height and RGB bytes.
+bool ReadPpm(const char* path, int& w, int& h, std::vector<unsigned char>& rgb) {
+  std::FILE* f = std::fopen(path, "rb");
+  if (!f) return false;
+  int max = 0;
+  const bool ok = std::fscanf(f, "P6 %d %d %d", &w, &h, &max) == 3 && max == 255 && w > 0 && h > 0 &&
+                  std::fgetc(f) != EOF;
+  if (ok) rgb.resize(std::size_t(w) * std::size_t(h) * 3);
+  const bool read = ok && std::fread(rgb.data(), 1, rgb.size(), f) == rgb.size();
+  std::fclose(f);
+  return read;
+}
+
+int Compare(Display* d, Window root, const XWindowAttributes& wa, char** args) {
+  const int x0 = std::atoi(args[0]), y0 = std::atoi(args[1]);
+  const int rx = std::atoi(args[3]), ry = std::atoi(args[4]), rw = std::atoi(args[5]),
+            rh = std::atoi(args[6]);
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;
+  if (!ReadPpm(args[2], w, h, rgb)) {
+    std::fprintf(stderr, "xpixel: cannot read %s\n", args[2]);
+    return 1;
+  }
+  if (rx < 0 || ry < 0 || rw < 1 || rh < 1 || rx + rw > w || ry + rh > h || x0 + rx < 0 || y0 + ry < 0 ||
+      x0 + rx + rw > wa.width || y0 + ry + rh > wa.height) {
+    std::fprintf(stderr, "xpixel: the rectangle is off the picture or the screen\n");
+    return 1;
+  }
+  XImage* img = XGetImage(d, root, x0 + rx, y0 + ry, unsigned(rw), unsigned(rh), AllPlanes, ZPixmap);
+  if (!img) {
+    std::fprintf(stderr, "xpixel: cannot read the screen\n");
+    return 1;
+  }
+  long differ = 0;
+  for (int y = 0; y < rh; ++y)
+    for (int x = 0; x < rw; ++x) {
+      const unsigned long p = Rgb(img, wa.visual, x, y);
+      const unsigned char* q = &rgb[(std::size_t(ry + y) * std::size_t(w) + std::size_t(rx + x)) * 3];
+      const int screen[3] = {int(p >> 16), int((p >> 8) & 255), int(p & 255)};
+      for (int c = 0; c < 3; ++c)
+        if (std::abs(screen[c] - int(q[c])) > 8) {
+          ++differ;
+          break;
+        }
+    }
+  XDestroyImage(img);
+  std::printf("%ld\n", differ);
+  return 0;
+}
+
 // A dock as panels make it: its type, and the strip it reserves; then it waits to be ended.
 int Panel(Display* d, Window root, const XWindowAttributes& wa, int h) {
   const Window w = XCreateSimpleWindow(d, root, 0, 0, unsigned(wa.width), unsigned(h), 0, 0, 0x303030);
@@ -106,10 +160,11 @@ int main(int argc, char** argv) {
   const bool save = argc == 3 && std::strcmp(argv[1], "-o") == 0;
   const bool find = argc == 7 && std::strcmp(argv[1], "-f") == 0;
   const bool panel = argc == 3 && std::strcmp(argv[1], "-p") == 0;
-  if (!save && !find && !panel && (argc < 3 || argc % 2 == 0)) {
+  const bool compare = argc == 9 && std::strcmp(argv[1], "-c") == 0;
+  if (!save && !find && !panel && !compare && (argc < 3 || argc % 2 == 0)) {
     std::fprintf(stderr,
                  "usage: xpixel X Y [X Y ...]   or   xpixel -o FILE.ppm   or   xpixel -f W H R G B"
-                 "   or   xpixel -p H\n");
+                 "   or   xpixel -p H   or   xpixel -c X Y FILE.ppm RX RY RW RH\n");
     return 2;
   }
   Display* d = XOpenDisplay(nullptr);
@@ -121,8 +176,10 @@ int main(int argc, char** argv) {
   XWindowAttributes wa;
   XGetWindowAttributes(d, root, &wa);
   if (panel) return Panel(d, root, wa, std::atoi(argv[2]));
-  if (save || find) {
-    const int rc = save ? SaveScreen(d, root, wa, argv[2]) : FindFrame(d, root, wa, argv + 2);
+  if (save || find || compare) {
+    const int rc = save   ? SaveScreen(d, root, wa, argv[2])
+                   : find ? FindFrame(d, root, wa, argv + 2)
+                          : Compare(d, root, wa, argv + 2);
     XCloseDisplay(d);
     return rc;
   }
