@@ -46,24 +46,24 @@ wait_for 30000 players_turn || die "no turn of the player within 30 s after Star
 step=drag
 ws=${WINDOW_SCALE:-1}
 x=$((left + 48 * ws)) y=$((top + 90 * ws))
-presses=$(grep -c 'wl_pointer@[0-9]*\.button(.*, 272, 1)' "$log")
+presses=$(grep -c 'wl_pointer[@#][0-9]*\.button(.*, 272, 1)' "$log")
 xdotool mousemove "$x" "$y" mousedown 1 && sleep 0.3 && xdotool mousemove "$x" $((y + 20 * ws)) && sleep 0.1 &&
   xdotool mousemove "$x" $((y + 40 * ws)) && sleep 0.3 && xdotool mouseup 1 || die "xdotool cannot drag"
 sleep 1
 
 # What the protocol log holds from the press on: a press, the image taken away, the release, an image
 # given back; each line's place in the log tells the order.
-after_press=$(awk -v skip="$presses" '/wl_pointer@[0-9]+\.button\(.*, 272, 1\)/ && ++n > skip { go = 1 } go' "$log")
-[ -n "$after_press" ] || die "the log has no press of the left button"
+after_press=$(awk -v skip="$presses" '/wl_pointer[@#][0-9]+\.button\(.*, 272, 1\)/ && ++n > skip { go = 1 } go' "$log")
+[ -n "$after_press" ] || die "the log has no press of the left button: $(grep -m3 'button(' "$log")"
 line_of() { grep -n -m1 -E -e "$1" <<<"$after_press" | cut -d: -f1; }
-release=$(line_of 'wl_pointer@[0-9]+\.button\(.*, 272, 0\)')
-hidden=$(line_of '-> wl_pointer@[0-9]+\.set_cursor\([0-9]+, nil, 0, 0\)')
+release=$(line_of 'wl_pointer[@#][0-9]+\.button\(.*, 272, 0\)')
+hidden=$(line_of '-> wl_pointer[@#][0-9]+\.set_cursor\([0-9]+, nil, 0, 0\)')
 [ -n "$release" ] || die "the log has no release of the left button after the press"
 echo "in the log after the press: the release at line $release, the image taken away at line ${hidden:-none}"
 if [ -z "$hidden" ] || ((hidden > release)); then
   fail "the pointer's image is not taken away between the press and the release"
 else
-  shown=$(tail -n +"$release" <<<"$after_press" | grep -c -E -- '-> wl_pointer@[0-9]+\.set_cursor\([0-9]+, wl_surface@')
+  shown=$(tail -n +"$release" <<<"$after_press" | grep -c -E -- '-> wl_pointer[@#][0-9]+\.set_cursor\([0-9]+, wl_surface[@#]')
   [ "$shown" -gt 0 ] || fail "the pointer's image is not given back after the release"
 fi
 
