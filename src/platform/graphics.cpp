@@ -564,12 +564,12 @@ void TBitmap::Apply(std::function<void(TBitmap&)> step) {
   RunStep(std::move(step), false, t);
 }
 
-bool TBitmap::Remake() {
+void TBitmap::Remake() {
   const int s = fixedScale_ ? scale_ : plat::DeviceScale();
   if (!known_) {
     // Block by block from the old pixels: the size stays, the sharpness cannot come back.
     const int os = scale_;
-    if (s == os) return false;
+    if (s == os) return;
     std::vector<std::uint32_t> px(std::size_t(width_ * s) * std::size_t(height_ * s));
     for (int y = 0; y < height_ * s; ++y)
       for (int x = 0; x < width_ * s; ++x)
@@ -579,7 +579,7 @@ bool TBitmap::Remake() {
     scale_ = s;
     Rebind();
     Changed();
-    return false;
+    return;
   }
   std::vector<const Step*> order;
   for (const Step* p = steps_.get(); p; p = p->before.get()) order.push_back(p);
@@ -595,7 +595,6 @@ bool TBitmap::Remake() {
   canvas_.Restore(user);
   transparent_ = transparent;
   Changed();
-  return true;
 }
 
 std::shared_ptr<const BitmapLikeness> BitmapLikeness::Of(const TBitmap& b) {

@@ -207,8 +207,6 @@ class TBitmap {
   // Whether what its canvas draws is kept as steps to draw again at another scale (pictures the game
   // draws on); without, the canvas's work is redrawn by its owner or enlarged block by block.
   void SetKeepSteps(bool on) { keepSteps_ = on; }
-  // Made again at the layer's scale from its steps; false when they are not known.
-  bool Remake();
   // Copies raw 0xAARRGGBB pixels (row after row) into a bitmap of that size in window pixels, holding
   // width * scale x height * scale device pixels.
   void LoadPixels(int width, int height, const std::uint32_t* pixels, int scale = 1);
@@ -236,6 +234,8 @@ class TBitmap {
   void RunStep(std::function<void(TBitmap&)> step, bool fresh, StepTrace trace);  // now, and kept
   // Nothing tells how its pixels came to be: a change of scale enlarges them.
   void Unknown();
+  // Made again at the layer's scale (or its fixed one) from its steps, or enlarged where they are unknown.
+  void Remake();
   void Changed() { Changed({0, 0, width_, height_}); }
   void Changed(const TRect& r) {
     change_ = r;
