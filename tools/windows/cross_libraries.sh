@@ -37,6 +37,20 @@ esac
 
 say() { echo "$*" >&2; }
 
+hash=$(cat "${BASH_SOURCE[0]}" "$toolchain" | sha256sum | cut -c1-12)
+parent=${KOLU_WINDOWS_CACHE:-/var/cache/kolu/windows}
+root=$parent/$codename-$hash
+prefix=$root/prefix
+marker=$root/complete
+mkdir -p "$parent"
+exec 9>"$root.lock"
+flock 9
+if [ -e "$marker" ]; then
+  echo "$prefix"
+  exit 0
+fi
+
+# A built cache needs none of the tools: they are looked for only when there is something to build.
 tools=(gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 meson ninja-build
   autoconf automake libtool pkg-config dpkg-dev cmake make xz-utils bzip2 ca-certificates util-linux)
 missing=()
@@ -50,19 +64,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq >/dev/null
   DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends \
     "${missing[@]}" >/dev/null
-fi
-
-hash=$(cat "${BASH_SOURCE[0]}" "$toolchain" | sha256sum | cut -c1-12)
-parent=${KOLU_WINDOWS_CACHE:-/var/cache/kolu/windows}
-root=$parent/$codename-$hash
-prefix=$root/prefix
-marker=$root/complete
-mkdir -p "$parent"
-exec 9>"$root.lock"
-flock 9
-if [ -e "$marker" ]; then
-  echo "$prefix"
-  exit 0
 fi
 
 rm -rf "$root"
@@ -118,7 +119,7 @@ sources() {
   local p dsc
   for p in "${packages[@]}"; do
     dsc=$(ls "${p}"_*.dsc)
-    dpkg-source --no-check -x "$dsc" "$p"
+    dpkg-source -x "$dsc" "$p"
     sed -n 's/^Version: //p' "$dsc" >"$p/.kolu-version"
   done
 }
@@ -126,13 +127,14 @@ sources() {
 version() {
   case "$1" in
     sources) echo "(${packages[*]} of Debian $codename)" ;;
+    check) echo "(a program with all of them links)" ;;
     libpng) cat "$work/src/libpng1.6/.kolu-version" ;;
     zlib | freetype | pixman | cairo | libsdl2) cat "$work/src/$1/.kolu-version" ;;
   esac
   return 0
 }
 
-autotools_env=(CC="$cc" CXX="$cxx" AR=$host-ar RANLIB=$host-ranlib STRIP=$host-strip RC=$host-windres
+autotools_env=(CC="$cc" CXX="$cxx" AR="$host-ar" RANLIB="$host-ranlib" STRIP="$host-strip" RC="$host-windres"
   CFLAGS="$cflags" CXXFLAGS="$cflags" CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib $ldflags")
 
 zlib() {
@@ -165,9 +167,8 @@ freetype() {
 
 cross_file=$work/meson-cross.txt
 meson_cross() {
-  local list
   list() { printf "'%s', " "$@" | sed 's/, $//'; }
-  # shellcheck disable=SC2086
+  # shellcheck disable=SC2086 # the flags are split into meson's list on purpose
   cat >"$cross_file" <<EOF
 [binaries]
 c = '$cc'
@@ -259,7 +260,7 @@ int main(int argc, char **argv) {
   return 0;
 }
 EOF
-  # shellcheck disable=SC2046
+  # shellcheck disable=SC2046,SC2086 # pkg-config's flags and ours are split on purpose
   $cc -o check.exe check.c -static $(pkg-config --static --cflags --libs sdl2 cairo freetype2) $ldflags
 }
 
@@ -272,6 +273,8 @@ step pixman pixman
 step cairo cairo
 step libsdl2 libsdl2
 step check check
+# libtool's .la files name the build's paths and are of no use to CMake or pkg-config.
+rm -f "$prefix"/lib/*.la
 rm -rf "$work"
 touch "$marker"
 say "Windows libraries of Debian $codename in $prefix ($((SECONDS - started)) s)"
