@@ -17,7 +17,8 @@
 #   FreeType  as Debian configures it (without bzip2 and harfbuzz; zlib and libpng in), so that glyphs
 #             come out as on Debian; without brotli, which only unpacks WOFF2 web fonts.
 #   cairo     image surface, PNG functions, FreeType fonts (cairo-ft) without fontconfig; the win32
-#             surface and font backends are left as cairo builds them for Windows (on); no PDF/PS/SVG.
+#             surface and GDI font backends are left as cairo builds them for Windows (on), DirectWrite
+#             fonts (cairo 1.18, C++) off; no PDF/PS/SVG.
 #   SDL2      Windows video (and render) without audio, joystick, haptic, HIDAPI and sensors;
 #             libSDL2.a, libSDL2main.a, and sdl2.pc with the Windows system libraries in Libs.private.
 set -euo pipefail
@@ -225,7 +226,10 @@ cairo() {
   else
     meson_build cairo -Dfontconfig=disabled -Dfreetype=enabled -Dpng=enabled -Dzlib=enabled \
       -Dxlib=disabled -Dxcb=disabled -Dglib=disabled -Dspectre=disabled -Dsymbol-lookup=disabled \
-      -Dtests=disabled -Dgtk_doc=false
+      -Dtests=disabled -Dgtk_doc=false -Ddwrite=disabled
+    # cairo.h imports its functions from a DLL unless told otherwise, and meson's cairo.pc does not tell.
+    grep -q CAIRO_WIN32_STATIC_BUILD "$prefix/lib/pkgconfig/cairo.pc" ||
+      sed -i 's/^Cflags:.*/& -DCAIRO_WIN32_STATIC_BUILD/' "$prefix/lib/pkgconfig/cairo.pc"
   fi
 }
 
