@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2317,SC1091 # the steps are called through step(); os-release is the system's
 # Cross-builds the libraries KOLU links for 64-bit Windows (zlib, libpng, FreeType, pixman, cairo, SDL2),
 # static, with Debian's MinGW-w64, from Debian's source packages of the release this machine runs (with
 # Debian's patches), and prints the install prefix as the last line of its output:
@@ -22,6 +23,8 @@
 #   SDL2      Windows video (and render) without audio, joystick, haptic, HIDAPI and sensors;
 #             libSDL2.a, libSDL2main.a, and sdl2.pc with the Windows system libraries in Libs.private.
 set -euo pipefail
+# Read whole before it runs: a change to this file meanwhile (a pull) cannot reach a running copy.
+{
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 toolchain=$here/mingw64.cmake
@@ -45,7 +48,10 @@ prefix=$root/prefix
 marker=$root/complete
 mkdir -p "$parent"
 exec 9>"$root.lock"
-flock 9
+if ! flock -n 9; then
+  say "waiting for another run building $root"
+  flock 9
+fi
 if [ -e "$marker" ]; then
   echo "$prefix"
   exit 0
@@ -142,7 +148,7 @@ zlib() {
   # zlib's own configure: Debian's tarball lacks win32/ (the resource file of the DLL), not needed here.
   cp -a "$work/src/zlib" "$work/build/zlib"
   cd "$work/build/zlib"
-  env "${autotools_env[@]}" CHOST=$host ./configure --static --prefix="$prefix"
+  env "${autotools_env[@]}" CHOST="$host" ./configure --static --prefix="$prefix"
   make -j"$jobs" libz.a
   make install
 }
@@ -151,7 +157,7 @@ libpng() {
   cd "$work/src/libpng1.6"
   autoreconf -fi
   mkdir -p "$work/build/libpng" && cd "$work/build/libpng"
-  "$work/src/libpng1.6/configure" --host=$host --prefix="$prefix" --disable-shared --enable-static \
+  "$work/src/libpng1.6/configure" --host="$host" --prefix="$prefix" --disable-shared --enable-static \
     --disable-tests --disable-tools "${autotools_env[@]}"
   make -j"$jobs"
   make install
@@ -159,7 +165,7 @@ libpng() {
 
 freetype() {
   mkdir -p "$work/build/freetype" && cd "$work/build/freetype"
-  "$work/src/freetype/configure" --host=$host --prefix="$prefix" --disable-shared --enable-static \
+  "$work/src/freetype/configure" --host="$host" --prefix="$prefix" --disable-shared --enable-static \
     --with-zlib=yes --with-png=yes --without-bzip2 --without-harfbuzz --without-brotli --without-librsvg \
     "${autotools_env[@]}"
   make -j"$jobs"
@@ -216,7 +222,7 @@ cairo() {
     cd "$work/src/cairo"
     GTKDOCIZE=true autoreconf -fi
     mkdir -p "$work/build/cairo" && cd "$work/build/cairo"
-    "$work/src/cairo/configure" --host=$host --prefix="$prefix" --disable-shared --enable-static \
+    "$work/src/cairo/configure" --host="$host" --prefix="$prefix" --disable-shared --enable-static \
       --enable-ft --disable-fc --enable-png --enable-win32 --enable-win32-font --disable-xlib --disable-xcb \
       --disable-gl --disable-pdf --disable-ps --disable-svg --disable-script --disable-interpreter \
       --disable-trace --disable-gtk-doc --disable-silent-rules --disable-maintainer-mode "${autotools_env[@]}"
@@ -283,3 +289,5 @@ rm -rf "$work"
 touch "$marker"
 say "Windows libraries of Debian $codename in $prefix ($((SECONDS - started)) s)"
 echo "$prefix"
+exit
+}
