@@ -21,7 +21,8 @@
 #             surface and GDI font backends are left as cairo builds them for Windows (on), DirectWrite
 #             fonts (cairo 1.18, C++) off; no PDF/PS/SVG.
 #   SDL2      Windows video (and render) without audio, joystick, haptic, HIDAPI and sensors;
-#             libSDL2.a, libSDL2main.a, and sdl2.pc with the Windows system libraries in Libs.private.
+#             libSDL2.a, libSDL2main.a, and sdl2.pc with the Windows system libraries (in Libs: SDL's
+#             static-only build has no Libs.private).
 set -euo pipefail
 # Read whole before it runs: a change to this file meanwhile (a pull) cannot reach a running copy.
 {
@@ -59,7 +60,7 @@ fi
 
 # A built cache needs none of the tools: they are looked for only when there is something to build.
 tools=(gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 meson ninja-build
-  autoconf automake libtool pkg-config dpkg-dev cmake make xz-utils bzip2 ca-certificates util-linux)
+  autoconf automake libtool pkg-config dpkg-dev cmake make xz-utils bzip2)
 missing=()
 for p in "${tools[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
