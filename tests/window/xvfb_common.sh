@@ -298,12 +298,16 @@ start_kolu() {
   [ -n "$wid" ] || die "no visible window named KOLU within 15 s"
 }
 
-# The program must end within 3 s of what ended it (WHAT, done at START ms), with exit code 0.
+# The program must end within 3 s of what ended it (WHAT, done at START ms), with exit code 0; under Wine
+# on the bare server within 5 s.
 #   expect_exit WHAT START   (false after a failure told)
 expect_exit() {
-  local rc
-  while alive "$kolu_pid" && [ $(($(now_ms) - $2)) -lt 3000 ]; do sleep 0.02; done
-  alive "$kolu_pid" && die "kolu still runs 3 s after $1"
+  local rc limit=3
+  # Wine destroys a window it manages only after waiting 2 s for a window manager to withdraw it; on the
+  # bare server there is none (a Win32 program of a few lines waits as long).
+  [ -n "$kolu_windows" ] && [ "$DESKTOP" = bare ] && limit=5
+  while alive "$kolu_pid" && [ $(($(now_ms) - $2)) -lt $((limit * 1000)) ]; do sleep 0.02; done
+  alive "$kolu_pid" && die "kolu still runs $limit s after $1"
   wait "$kolu_pid"
   rc=$?
   kolu_pid=""

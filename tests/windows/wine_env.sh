@@ -62,7 +62,8 @@ wine_env_display() {
       { echo "wine_env: Xvfb did not start" >&2; cat "$wine_env_tmp/xvfb.log" >&2; return 1; }
     sleep 0.05
   done
-  export DISPLAY=":$(head -n1 "$wine_env_tmp/display")"
+  DISPLAY=":$(head -n1 "$wine_env_tmp/display")"
+  export DISPLAY
   unset XAUTHORITY WAYLAND_DISPLAY
   openbox --sm-disable >"$wine_env_tmp/openbox.log" 2>&1 &
   wine_env_openbox_pid=$!
