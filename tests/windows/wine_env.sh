@@ -31,11 +31,17 @@ wine_env_start() {
   # untouched, as does the menu builder left out.
   export HOME="$wine_env_home" WINEPREFIX="$wine_env_tmp/prefix" WINEDEBUG=-all WINEARCH=win64
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-  # The server first and for the whole run: every later start finds it and its services running.
-  wineserver -p || { echo "wine_env: wineserver did not start" >&2; return 1; }
+  _wine_env_server -i
+}
+
+# The server first and for the whole run, and its services with it: every later start finds them
+# running. Both on no terminal, as they outlive the program that starts them: a pipe the caller's
+# output goes to would stay open as long as they run.   _wine_env_server [WINEBOOT OPTION]
+_wine_env_server() {
+  wineserver -p </dev/null >/dev/null 2>&1 || { echo "wine_env: wineserver did not start" >&2; return 1; }
   wine_env_server=1
-  if ! wineboot -i >"$wine_env_tmp/wineboot.log" 2>&1; then
-    echo "wine_env: wineboot -i failed:" >&2
+  if ! wineboot "$@" </dev/null >"$wine_env_tmp/wineboot.log" 2>&1; then
+    echo "wine_env: wineboot $* failed:" >&2
     cat "$wine_env_tmp/wineboot.log" >&2
     return 1
   fi
@@ -78,7 +84,7 @@ wine_env_display() {
   if [ -n "$wine_env_server" ]; then
     wineserver -k 2>/dev/null
     timeout 10 wineserver -w 2>/dev/null
-    wineserver -p || { echo "wine_env: wineserver did not start" >&2; return 1; }
+    _wine_env_server
   fi
 }
 
