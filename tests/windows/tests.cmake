@@ -7,8 +7,14 @@ add_test(NAME wine_prefix_end COMMAND ${WINE_RUN} --stop WORKING_DIRECTORY ${CMA
 set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix LABELS wine TIMEOUT 120)
 set_tests_properties(wine_prefix_end PROPERTIES FIXTURES_CLEANUP wine_prefix LABELS wine TIMEOUT 60)
 
-# xpixel reads the X server's screen: a program of the build machine, made by its own compiler.
-find_program(KOLU_HOST_CXX NAMES c++ g++ REQUIRED)
+# xpixel reads the X server's screen: a program of the build machine, made by its own compiler with
+# its Xlib. Without them there are no window tests.
+find_program(KOLU_HOST_CXX NAMES c++ g++)
+find_file(KOLU_HOST_XLIB_H X11/Xlib.h PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT KOLU_HOST_CXX OR NOT KOLU_HOST_XLIB_H)
+  message(STATUS "No window tests under Wine: they need this machine's C++ compiler and Xlib (libx11-dev)")
+  return()
+endif()
 set(xpixel ${CMAKE_CURRENT_BINARY_DIR}/xpixel)
 set(host_flags -O2 -std=c++17 -Wall -Wextra -Wpedantic)
 if(KOLU_WERROR)

@@ -13,6 +13,10 @@ cd "$(dirname "$0")/../.."
 
 packages=(build-essential cmake pkg-config g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   binutils-mingw-w64-x86-64 wine wine64 googletest fonts-liberation2)
+# The real window under Wine: a virtual X server, a window manager, input, the German layout, and
+# xpixel (built for this machine) to read the screen.
+[ "${KOLU_WINDOWS_TESTS:-1}" = 0 ] ||
+  packages+=(xvfb xdotool x11-utils x11-xkb-utils openbox libx11-dev)
 . tools/install_missing.sh
 install_missing "${packages[@]}"
 
