@@ -107,6 +107,48 @@ frozen TERM
 frozen INT
 frozen HUP
 
+# A log-out: the display server stopped, a signal, then the server gone MS ms later, while the
+# half-second deadline is still running. Whichever comes first ends kolu (exit code 0 by the deadline, 1
+# by the lost display), with the settings written and nothing the sanitizers find.   lost_after_signal MS
+lost_after_signal() {
+  step=lost-after-$1
+  rm -f "$ini"
+  start_xvfb
+  start_kolu "$kolu"
+  sleep 1
+  local server=$xvfb_pid start rc
+  on_wayland && server=${desktop_pids[0]}
+  kill -STOP "$server"
+  start=$(now_ms)
+  kill -TERM "$kolu_pid"
+  sleep "0.$1"
+  kill -KILL "$server"
+  on_wayland || screen_up=""
+  while alive "$kolu_pid" && [ $(($(now_ms) - start)) -lt 5000 ]; do sleep 0.02; done
+  if alive "$kolu_pid"; then
+    fail "kolu still runs 5 s after SIGTERM and its display server's end $1 ms later"
+    kill -KILL "$kolu_pid"
+  fi
+  wait "$kolu_pid"
+  rc=$?
+  kolu_pid=""
+  [ "$rc" -eq 0 ] || [ "$rc" -eq 1 ] || fail "SIGTERM, then the server gone $1 ms later: exit code $rc"
+  if grep -q 'Sanitizer' "$tmp/kolu.log"; then
+    fail "the sanitizers found a fault, SIGTERM then the server gone $1 ms later"
+    grep -A12 'ERROR: .*Sanitizer' "$tmp/kolu.log" | sed 's/^/kolu: /'
+  fi
+  expect_settings "${defaults[@]}" || true
+  if on_wayland; then
+    stop_desktops
+  else
+    wait "$xvfb_pid"
+    xvfb_pid=""
+  fi
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" && wait "$xvfb_pid"
+  xvfb_pid=""
+}
+for ms in 300 400 480; do lost_after_signal $ms; done
+
 # Started by a launcher that closed its error output: the settings are written before the line that
 # goes nowhere, and writing it does not end the program by SIGPIPE.
 closed_stderr=1 ending lost 1

@@ -31,10 +31,11 @@ std::atomic<bool> deadlineSet{false};
 std::atomic<int> waitsForCommit{0};
 std::atomic<const TIniFile::TPrepared*> ready{nullptr};
 
-// Every commit made ready stays until the end: a handler on another thread may still be reading one.
+// Every commit made ready stays until the process is gone, exit()'s destructors included: a handler on
+// another thread, or the deadline during an exit() it was not told of, may still be reading one.
 std::vector<std::unique_ptr<const TIniFile::TPrepared>>& Kept() {
-  static std::vector<std::unique_ptr<const TIniFile::TPrepared>> kept;
-  return kept;
+  static auto* kept = new std::vector<std::unique_ptr<const TIniFile::TPrepared>>;
+  return *kept;
 }
 
 // How long a program asked to end may take over it: a close that waits on a display server that does
@@ -52,6 +53,15 @@ void Arm(long ms) {
 void Ask(int) {
   quitAsked = 1;
   if (haveDeadline && !deadlineSet.exchange(true)) Arm(kGraceMs);
+}
+
+// The process ends its own way now: no deadline from here on, one armed before included.
+void Disarm() {
+  deadlineSet.store(true);
+  if (haveDeadline) {
+    const itimerspec off{};
+    ::timer_settime(deadline, 0, &off, nullptr);
+  }
 }
 
 // The close did not end the program in time: the settings as kept ready, then the end, without the
@@ -73,6 +83,7 @@ int DisplayLost(Display* d) {
   static bool once = false;
   if (!once) {
     once = true;
+    Disarm();
     const int why = errno;  // Xlib's message tells by it what happened
     if (LastWord()) LastWord()();
     errno = why;
@@ -85,6 +96,7 @@ int DisplayLost(Display* d) {
 void OnDisplayLost(std::function<void()> last) { LastWord() = std::move(last); }
 
 void EndOnLostDisplay(const char* what) {
+  Disarm();
   // The settings first: the line after them may go to an output nobody reads any more.
   if (auto last = std::exchange(LastWord(), nullptr)) last();
   std::fprintf(stderr, "kolu: lost the connection to %s\n", what);
@@ -130,10 +142,7 @@ void EndingsDone() {
     struct sigaction old {};
     if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == Ask) std::signal(sig, SIG_DFL);
   }
-  if (haveDeadline) {
-    const itimerspec off{};
-    ::timer_settime(deadline, 0, &off, nullptr);
-  }
+  Disarm();
 }
 
 void WatchDisplay() {
