@@ -153,6 +153,23 @@ for ms in 300 400 480; do lost_after_signal $ms; done
 # goes nowhere, and writing it does not end the program by SIGPIPE.
 closed_stderr=1 ending lost 1
 
+# Started with its standard descriptors closed (<&- >&- 2>&-): each is /dev/null, not the next thing a
+# library opens (the session bus's socket, which fontconfig's warnings would then go into).
+step=closed-descriptors
+rm -f "$ini"
+start_xvfb
+closed_std=1 start_kolu "$kolu"
+for fd in 0 1 2; do
+  to=$(readlink "/proc/$kolu_pid/fd/$fd")
+  [ "$to" = /dev/null ] || fail "started with descriptor $fd closed, kolu has it on ${to:-nothing}, not /dev/null"
+done
+start=$(now_ms)
+kill -TERM "$kolu_pid"
+expect_exit TERM "$start" && expect_settings "${defaults[@]}"
+stop_desktops
+kill "$xvfb_pid" && wait "$xvfb_pid"
+xvfb_pid=""
+
 # Started with SIGHUP ignored (nohup): a hang-up leaves it running, a SIGTERM then ends it as always.
 step=nohup
 rm -f "$ini"

@@ -242,12 +242,15 @@ start_mutter() {
 # The copy in the background with the environment ENV... (words for env), its output in kolu.log.
 # SIGINT and SIGHUP as from a terminal: a script's background job would otherwise start with SIGINT
 # ignored, and a suite run under nohup with SIGHUP; kolu_signals replaces that. With closed_stderr set,
-# its error output is a pipe whose reader has gone, as from a launcher that closed it. Sets kolu_pid.
+# its error output is a pipe whose reader has gone, as from a launcher that closed it; with closed_std set,
+# its input, output and error are closed. Sets kolu_pid.
 launch() {
   local -a signals
   read -r -a signals <<<"${kolu_signals:---default-signal=INT,HUP}"
   if [ -n "${closed_stderr:-}" ]; then
     env "${signals[@]}" "$@" "$tmp/kolu" >"$tmp/kolu.log" 2> >(exec true) &
+  elif [ -n "${closed_std:-}" ]; then
+    env "${signals[@]}" "$@" "$tmp/kolu" <&- >&- 2>&- &
   else
     env "${signals[@]}" "$@" "$tmp/kolu" >"$tmp/kolu.log" 2>&1 &
   fi

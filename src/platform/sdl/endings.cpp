@@ -3,6 +3,7 @@
 #include "endings.h"
 
 #include <X11/Xlib.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -104,6 +105,13 @@ void EndOnLostDisplay(const char* what) {
 }
 
 void InstallEndings() {
+  // A standard descriptor the launcher closed (2>&-) would be the next one a library opens, the session
+  // bus's socket say, and what is written to it would go there: each is /dev/null instead.
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int got = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (got > 2) ::close(got);
+  }
   // A launcher that closed our output or error must not end us at the first line written there.
   std::signal(SIGPIPE, SIG_IGN);
   sigevent ev{};

@@ -12,7 +12,8 @@ namespace plat {
 // the program (SIGPIPE ignored). SIGTERM, SIGINT and SIGHUP (the terminal closed, the player logged out)
 // close the window as the player would, each unless it was ignored when we started (nohup); a program
 // that has not ended half a second later (its display server stopped, say) writes the commit KeepReady
-// holds and ends with exit code 0, without waiting on the display.
+// holds and ends with exit code 0, without waiting on the display. A closed standard input, output or
+// error is opened on /dev/null, before any library could take its number.
 void InstallEndings();
 // Whether InstallEndings took the signals over: SDL must then leave them alone.
 bool HandlesSignals();
