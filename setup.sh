@@ -25,6 +25,8 @@ packages=(build-essential cmake pkg-config "$sdl_package" libx11-dev libxrandr-d
   libfontconfig-dev fonts-liberation2 libcairo2-dev googletest libgtest-dev)
 [ "$mode" = test ] && packages+=(xvfb xauth xdotool x11-utils x11-xserver-utils openbox mutter weston sway dbus-daemon
   procps desktop-file-utils appstream dpkg-dev lintian valgrind libxtst-dev)
+# As on many X11 desktops: a libdbus that finds no session bus starts one through the X display.
+[ "$mode" = test ] && packages+=(dbus-x11)
 
 missing=()
 for p in "${packages[@]}"; do

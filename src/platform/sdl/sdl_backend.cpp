@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 #include <poll.h>
+#include <strings.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <climits>
@@ -286,7 +288,6 @@ std::string EnvText(const char* name) {
 // runtime folder.
 std::vector<Driver> DriverChoice() {
   const std::string set = EnvText("SDL_VIDEODRIVER");
-  if (!set.empty()) return {{nullptr, "SDL_VIDEODRIVER=" + set, {}}};
   const std::string x = EnvText("DISPLAY");
   Driver x11{"x11", "X11 display " + x, x.empty() ? "X11: DISPLAY is not set" : ""};
   const std::string wd = EnvText("WAYLAND_DISPLAY"), run = EnvText("XDG_RUNTIME_DIR");
@@ -301,6 +302,12 @@ std::vector<Driver> DriverChoice() {
         "Wayland: XDG_RUNTIME_DIR is " + std::string(run.empty() ? "not set" : "no absolute path");
   else
     wayland.display = "Wayland display " + run + "/" + name;
+  if (!set.empty()) {
+    Driver chosen{nullptr, "SDL_VIDEODRIVER=" + set, {}};
+    if (::strcasecmp(set.c_str(), "wayland") == 0 && !wayland.absent.empty())
+      chosen.absent = chosen.display + ": " + wayland.absent.substr(wayland.absent.find(' ') + 1);
+    return {chosen};
+  }
   if (!wd.empty() && CheapWayland()) return {wayland, x11};
   return {x11, wayland};
 }
@@ -337,11 +344,22 @@ bool SdlBackend::StartVideo() {
   // place back at once. The environment may still ask for the wait.
   if (!std::getenv("SDL_VIDEO_SYNC_WINDOW_OPERATIONS"))
     SDL_SetHintWithPriority("SDL_VIDEO_SYNC_WINDOW_OPERATIONS", "0", SDL_HINT_OVERRIDE);
+  // With no session bus to be found, libdbus (SDL's, for the screen saver and input methods) starts one
+  // through the X display where dbus-x11 is installed: a dbus-launch and a bus that outlive us, and files
+  // in ~/.dbus. We do without: libdbus connects to no address of the type "disabled".
+  if (EnvText("DBUS_SESSION_BUS_ADDRESS").empty()) {
+    const std::string run = EnvText("XDG_RUNTIME_DIR");
+    struct stat bus {};
+    if (run.empty() || ::stat((run + "/bus").c_str(), &bus) != 0 || !S_ISSOCK(bus.st_mode))
+      setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+  }
   std::string errors;
   for (const Driver& d : DriverChoice()) {
     std::string why = d.absent;
     if (why.empty()) {
-      if (d.name) SDL_SetHint(SDL_HINT_VIDEODRIVER, d.name);
+      // Over an SDL_VIDEODRIVER set empty, which SDL would take for every driver it has, the last resort
+      // included.
+      if (d.name) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, d.name, SDL_HINT_OVERRIDE);
       if (SDL_Init(SDL_INIT_VIDEO) == 0) {
         if (!ShowsNoWindow(SDL_GetCurrentVideoDriver())) {
           videoUp_ = true;
