@@ -58,7 +58,8 @@ retry=(--repeat until-pass:2)
 # fails the run.
 suite() {
   local mark="KOLU_SUITE_PASS=$$.$1" rc=0 f p left=""
-  env "$mark" ctest --test-dir "$1" --output-on-failure -j"$jobs" "${retry[@]}" || rc=$?
+  # --timeout: the limit of a test that sets none of its own.
+  env "$mark" ctest --test-dir "$1" --output-on-failure -j"$jobs" --timeout 600 "${retry[@]}" || rc=$?
   sleep 1
   for f in $(grep -lsxzF "$mark" /proc/[0-9]*/environ); do
     p=${f#/proc/} p=${p%/environ}
