@@ -870,4 +870,53 @@ TEST_F(IniFileTest, LeftoversOfKilledWritersGo) {
   EXPECT_EQ(Get(Path()), before);
 }
 
+// The 10-s rule: a temporary touched a few seconds ago may be a writer's between its creating the file
+// and locking it, and stays; one older than that goes.
+TEST_F(IniFileTest, LeftoverTouchedLatelyStays) {
+  Put(Path(), "[s]\na=0\n");
+  const struct {
+    const char* name;
+    int age;
+    bool stays;
+  } cases[] = {
+      {".kolu.ini.aaaaaaa2", 2, true}, {".kolu.ini.aaaaaaa9", 9, true}, {".kolu.ini.aaaaaa12", 12, false}};
+  for (const auto& c : cases) {
+    Put(Path(c.name), "x");
+    const timespec t[2] = {{std::time(nullptr) - c.age, 0}, {std::time(nullptr) - c.age, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, Path(c.name).c_str(), t, 0), 0);
+  }
+  {
+    TIniFile ini(Path());
+    ini.WriteString("s", "a", "1");
+  }
+  for (const auto& c : cases) EXPECT_EQ(fs::exists(Path(c.name)), c.stays) << c.age << " s old";
+}
+
+// A commit made ready for a file that was not there, carried out once the file has appeared, or for one
+// that has gone meanwhile: the other writer's deed stands, nothing is written, and nothing is left.
+TEST_F(IniFileTest, PreparedCommitLeavesAFileThatAppearedOrVanished) {
+  for (const bool existed : {false, true}) {
+    SCOPED_TRACE(existed ? "vanished" : "appeared");
+    fs::remove(Path());
+    if (existed) Put(Path(), "[setup]\nral=0\n");
+    std::unique_ptr<const TIniFile::TPrepared> prepared;
+    {
+      TIniFile ini(Path());
+      ini.WriteBool("setup", "ral", true);
+      prepared = ini.PrepareCommit();
+    }
+    ASSERT_TRUE(prepared);
+    if (existed)
+      fs::remove(Path());
+    else
+      Put(Path(), "; another's\n");
+    EXPECT_FALSE(TIniFile::CommitPrepared(*prepared));
+    EXPECT_EQ(fs::exists(Path()), !existed);
+    if (!existed) {
+      EXPECT_EQ(Get(Path()), "; another's\n");
+    }
+    EXPECT_EQ(Entries(), existed ? std::vector<std::string>{} : std::vector<std::string>{"kolu.ini"});
+  }
+}
+
 }  // namespace
