@@ -108,8 +108,8 @@ frozen INT
 frozen HUP
 
 # A log-out: the display server stopped, a signal, then the server gone MS ms later, while the
-# half-second deadline is still running. Whichever comes first ends kolu (exit code 0 by the deadline, 1
-# by the lost display), with the settings written and nothing the sanitizers find.   lost_after_signal MS
+# half-second deadline is still running. Whichever comes first ends kolu as the signal asked, exit code
+# 0, with the settings written and nothing the sanitizers find.   lost_after_signal MS
 lost_after_signal() {
   step=lost-after-$1
   rm -f "$ini"
@@ -132,7 +132,7 @@ lost_after_signal() {
   wait "$kolu_pid"
   rc=$?
   kolu_pid=""
-  [ "$rc" -eq 0 ] || [ "$rc" -eq 1 ] || fail "SIGTERM, then the server gone $1 ms later: exit code $rc"
+  [ "$rc" -eq 0 ] || fail "SIGTERM, then the server gone $1 ms later: exit code $rc, not 0"
   if grep -q 'Sanitizer' "$tmp/kolu.log"; then
     fail "the sanitizers found a fault, SIGTERM then the server gone $1 ms later"
     grep -A12 'ERROR: .*Sanitizer' "$tmp/kolu.log" | sed 's/^/kolu: /'

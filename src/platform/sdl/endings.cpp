@@ -29,6 +29,7 @@ bool handling = false;  // the three signals are ours, not SDL's
 timer_t deadline{};
 bool haveDeadline = false;
 std::atomic<bool> deadlineSet{false};
+std::atomic<bool> signalled{false};  // one of the three came: the end is the one it asked for
 std::atomic<int> waitsForCommit{0};
 std::atomic<const TIniFile::TPrepared*> ready{nullptr};
 
@@ -53,6 +54,7 @@ void Arm(long ms) {
 // SIGTERM, SIGINT, SIGHUP: a close at the next pump, which the wait this interrupts does at once.
 void Ask(int) {
   quitAsked = 1;
+  signalled.store(true);
   if (haveDeadline && !deadlineSet.exchange(true)) Arm(kGraceMs);
 }
 
@@ -87,6 +89,8 @@ int DisplayLost(Display* d) {
     Disarm();
     const int why = errno;  // Xlib's message tells by it what happened
     if (LastWord()) LastWord()();
+    // A signal asked for the end before the display went: it ends as that end would, exit code 0.
+    if (signalled.load()) std::_Exit(0);
     errno = why;
   }
   return xlibsOwn ? xlibsOwn(d) : 1;
@@ -101,7 +105,7 @@ void EndOnLostDisplay(const char* what) {
   // The settings first: the line after them may go to an output nobody reads any more.
   if (auto last = std::exchange(LastWord(), nullptr)) last();
   std::fprintf(stderr, "kolu: lost the connection to %s\n", what);
-  std::exit(1);
+  std::exit(signalled.load() ? 0 : 1);
 }
 
 void InstallEndings() {

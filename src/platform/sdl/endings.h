@@ -25,14 +25,15 @@ void KeepReady(std::unique_ptr<const TIniFile::TPrepared> commit);
 void EndingsDone();
 
 // What must still happen when the X display is lost (the settings written, say): run once, outside any
-// window, after which the process ends as it always did there, with exit code 1. Empty: nothing.
+// window, after which the process ends as it always did there, with exit code 1. Empty: nothing. After
+// one of the signals the end is the one it asked for, exit code 0.
 void OnDisplayLost(std::function<void()> last);
 
 // Once SDL is up: a lost X display runs OnDisplayLost's function.
 void WatchDisplay();
 
 // A display whose library does not end the process itself (Wayland) was lost: OnDisplayLost's function,
-// then a line naming what went away, exit code 1, as on X11.
+// then a line naming what went away, exit code 1 (0 after one of the signals), as on X11.
 [[noreturn]] void EndOnLostDisplay(const char* what);
 
 }  // namespace plat
