@@ -14,11 +14,19 @@ defaults=("[setup]" "ral=0" "r50=0" "ri1=1" "ri2=0")
 
 require_tools Xvfb xdotool xprop
 
+# What a writer killed a minute ago left beside the file: the orderly end's commit removes it, the
+# deadline's (made ready, carried out in a signal handler) does not. So the two ends are told apart.
+#   leftover      puts it there
+#   leftover_gone true when it is gone
+leftover() { : >"$tmp/.kluini.mrk.Left0ver" && touch -d '-60 seconds' "$tmp/.kluini.mrk.Left0ver"; }
+leftover_gone() { [ ! -e "$tmp/.kluini.mrk.Left0ver" ]; }
+
 # Ends kolu by CAUSE (a signal's name, or "lost" for the display's end), then wants exit code RC and
-# the settings file.   ending CAUSE RC
+# the settings file, written by the orderly end.   ending CAUSE RC
 ending() {
   step=$1
   rm -f "$ini"
+  leftover
   start_xvfb
   start_kolu "$kolu"
   sleep 1  # inside the fade-in's waits
@@ -40,6 +48,7 @@ ending() {
   kolu_pid=""
   [ "$rc" -eq "$2" ] || fail "after $1 kolu ended with exit code $rc, not $2"
   expect_settings "${defaults[@]}" || true
+  leftover_gone || fail "after $1 the settings were not written by the orderly end: the leftover is still there"
   stop_desktops
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" && wait "$xvfb_pid"
   xvfb_pid=""
@@ -72,11 +81,12 @@ else
   grep -q 'X connection to .* broken\|XIO' "$tmp/kolu.log" || fail "Xlib's word on the lost display is missing"
 fi
 # The display server stopped (kill -STOP: the X server, or the compositor): a signal ends kolu within a
-# second all the same, exit code 0, with the settings written while the server is still stopped.
-#   frozen SIGNAL
+# second all the same, exit code 0, with the settings written while the server is still stopped, by the
+# deadline.   frozen SIGNAL
 frozen() {
   step=frozen-$1
   rm -f "$ini"
+  leftover
   start_xvfb
   start_kolu "$kolu"
   sleep 1  # the fade-in presents a frame every 44 ms: the next one waits on the stopped server
@@ -97,6 +107,7 @@ frozen() {
   rc=$?
   kolu_pid=""
   expect_settings "${defaults[@]}" || true
+  leftover_gone && fail "after SIG$1 with the server stopped the settings were written by the orderly end, not the deadline"
   kill -CONT "$server"
   [ "$rc" -eq 0 ] || fail "after SIG$1 with the server stopped kolu ended with exit code $rc, not 0"
   stop_desktops
