@@ -66,7 +66,7 @@ suite() {
     left+=" $p"
   done
   for p in $left; do
-    echo "suite $1: left running: $p $(tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null)"
+    echo "suite $1: left running: $p $(tr '\0' ' ' 2>/dev/null <"/proc/$p/cmdline")"
     kill -KILL "$p" 2>/dev/null
   done
   if [ -n "$left" ]; then

@@ -49,7 +49,7 @@ refused() {
   # both programs would outlive us. Found by the home they were given.
   local p left=""
   for p in $(pgrep -x 'dbus-launch|dbus-daemon'); do
-    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qxF "HOME=$tmp/home" || continue
+    tr '\0' '\n' 2>/dev/null <"/proc/$p/environ" | grep -qxF "HOME=$tmp/home" || continue
     left+=" $(tr '\0' ' ' <"/proc/$p/cmdline")"
     kill "$p"
   done

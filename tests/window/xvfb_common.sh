@@ -54,13 +54,13 @@ cleanup() {
   while :; do
     left=""
     for p in $(marked); do
-      tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qxF "KOLU_TEST_MARK=$tmp" && left+=" $p"
+      tr '\0' '\n' 2>/dev/null <"/proc/$p/environ" | grep -qxF "KOLU_TEST_MARK=$tmp" && left+=" $p"
     done
     [ -z "$left" ] || [ $(($(date +%s%N) / 1000000)) -ge "$deadline" ] && break
     sleep 0.1
   done
   for p in $left; do
-    echo "FAIL: left running: $p $(tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null)"
+    echo "FAIL: left running: $p $(tr '\0' ' ' 2>/dev/null <"/proc/$p/cmdline")"
     kill -KILL "$p" 2>/dev/null
   done
   rm -rf "$tmp"
