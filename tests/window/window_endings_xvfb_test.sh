@@ -15,7 +15,8 @@ defaults=("[setup]" "ral=0" "r50=0" "ri1=1" "ri2=0")
 require_tools Xvfb xdotool xprop
 
 # What a writer killed a minute ago left beside the file: the orderly end's commit removes it, the
-# deadline's (made ready, carried out in a signal handler) does not. So the two ends are told apart.
+# deadline's (made ready, carried out in a signal handler) does not. So an orderly end is told from the
+# deadline's. (With the server stopped either may write: the close may get to its write first.)
 #   leftover      puts it there
 #   leftover_gone true when it is gone
 leftover() { : >"$tmp/.kluini.mrk.Left0ver" && touch -d '-60 seconds' "$tmp/.kluini.mrk.Left0ver"; }
@@ -81,12 +82,11 @@ else
   grep -q 'X connection to .* broken\|XIO' "$tmp/kolu.log" || fail "Xlib's word on the lost display is missing"
 fi
 # The display server stopped (kill -STOP: the X server, or the compositor): a signal ends kolu within a
-# second all the same, exit code 0, with the settings written while the server is still stopped, by the
-# deadline.   frozen SIGNAL
+# second all the same, exit code 0, with the settings written while the server is still stopped.
+#   frozen SIGNAL
 frozen() {
   step=frozen-$1
   rm -f "$ini"
-  leftover
   start_xvfb
   start_kolu "$kolu"
   sleep 1  # the fade-in presents a frame every 44 ms: the next one waits on the stopped server
@@ -107,7 +107,6 @@ frozen() {
   rc=$?
   kolu_pid=""
   expect_settings "${defaults[@]}" || true
-  leftover_gone && fail "after SIG$1 with the server stopped the settings were written by the orderly end, not the deadline"
   kill -CONT "$server"
   [ "$rc" -eq 0 ] || fail "after SIG$1 with the server stopped kolu ended with exit code $rc, not 0"
   stop_desktops
@@ -134,7 +133,8 @@ lost_after_signal() {
   kill -TERM "$kolu_pid"
   sleep "0.$1"
   kill -KILL "$server"
-  on_wayland || screen_up=""
+  wait "$server" 2>/dev/null
+  on_wayland || screen_up="" xvfb_pid=""
   while alive "$kolu_pid" && [ $(($(now_ms) - start)) -lt 5000 ]; do sleep 0.02; done
   if alive "$kolu_pid"; then
     fail "kolu still runs 5 s after SIGTERM and its display server's end $1 ms later"
@@ -149,16 +149,18 @@ lost_after_signal() {
     grep -A12 'ERROR: .*Sanitizer' "$tmp/kolu.log" | sed 's/^/kolu: /'
   fi
   expect_settings "${defaults[@]}" || true
-  if on_wayland; then
-    stop_desktops
-  else
-    wait "$xvfb_pid"
-    xvfb_pid=""
-  fi
+  stop_desktops
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" && wait "$xvfb_pid"
   xvfb_pid=""
 }
-for ms in 300 400 480; do lost_after_signal $ms; done
+# KOLU_LOST_RUNS=N: N runs, the server's end spread over 300-480 ms, and the count of clean ones.
+runs=${KOLU_LOST_RUNS:-3} clean=0
+for i in $(seq 0 $((runs - 1))); do
+  before=$failures
+  lost_after_signal $((300 + (runs > 1 ? i * 180 / (runs - 1) : 0)))
+  [ "$failures" -eq "$before" ] && clean=$((clean + 1))
+done
+echo "a signal, then the display server gone 300-480 ms later: $clean of $runs runs ended cleanly"
 
 # Started by a launcher that closed its error output: the settings are written before the line that
 # goes nowhere, and writing it does not end the program by SIGPIPE.
