@@ -68,12 +68,16 @@ if on_wayland; then
   step=fade-in
   wait "$shots_pid"
   where || die "the window is gone"
-  # The title bar's colour on the compositor's background, before the window showed, and what the pictures
-  # had there: some of them between the two in every channel, as a window partly opaque shows. A colour
-  # brighter than both is alpha that was not premultiplied; one darker than both, an opaque region that
-  # kept the compositor from drawing what lies beneath.
+  # What the pictures had in the title bar: some of them between the compositor's background there and
+  # the title bar's colour in every channel, as a window partly opaque shows. A colour brighter than both
+  # is alpha that was not premultiplied. The background is the first that is not black: the compositor's
+  # window may show before its first paint.
   x=$((left + 200)) y=$((top + 18))
-  before=$(ppm_pixel $x $y "$tmp/fade00.ppm")
+  before=""
+  for f in "$tmp"/fade*.ppm; do
+    before=$(ppm_pixel $x $y "$f")
+    [ "$before" != "0 0 0" ] && break
+  done
   read -r -a from <<<"$before"
   read -r -a to <<<"$TITLE"
   is_between() {
