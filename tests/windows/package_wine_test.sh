@@ -1,0 +1,184 @@
+#!/usr/bin/env bash
+# What a Windows player downloads, under Wine, checked by what is on disk and in the registry: the
+# portable zip unpacked and started; an older version installed silently, the player's settings changed,
+# this version installed over it; the Start-menu link, the uninstall key, the installed copy started
+# from the link (its window shown, its settings in %APPDATA%\KOLU, nothing written beside it); the
+# silent uninstall by the key's own command, which leaves the settings file and nothing else. The
+# installer's texts follow the system's language. Prints the times of the silent install and uninstall.
+# Usage: package_wine_test.sh CMAKE SOURCE_DIR EXE ZIP SETUP VERSION PUBLISHER HOMEPAGE MAKENSIS ICON
+set -euo pipefail
+cmake=$1 source=$2 exe=$3 zip=$4 setup=$5 version=$6 publisher=$7 homepage=$8 makensis=$9 icon=${10}
+
+# shellcheck source=SCRIPTDIR/../install/common.sh
+. "$source/tests/install/common.sh"
+require wine wineboot wineserver winepath Xvfb xdotool xprop unzip
+for f in "$zip" "$setup" "$exe"; do [ -f "$f" ] || fail "$f is not built"; done
+
+# A Wine prefix and an X server of the test's own; Wine's menu builder stays off, or it would write
+# menu entries and icons for the link into this machine's home.
+export HOME=$tmp/home WINEPREFIX=$tmp/prefix WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LC_ALL=C.UTF-8
+mkdir -p "$HOME"
+Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+xvfb=$!
+trap 'wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true; wait 2>/dev/null; rm -rf "$tmp"' EXIT
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+DISPLAY=:$(head -1 "$tmp/display")
+export DISPLAY
+wineboot -i >"$tmp/wineboot.log" 2>&1 || fail "wineboot: $(cat "$tmp/wineboot.log")"
+wineserver -w
+
+windows_var() { wine cmd /c "echo %$1%" 2>/dev/null | tr -d '\r'; }
+appdata=$(winepath -u "$(windows_var APPDATA)")
+local_appdata=$(winepath -u "$(windows_var LOCALAPPDATA)")
+temp=$(winepath -u "$(windows_var TEMP)")
+appdata=${appdata%/} local_appdata=${local_appdata%/} temp=${temp%/}
+[ -d "$appdata" ] && [ -d "$local_appdata" ] || fail "no %APPDATA% ($appdata) or %LOCALAPPDATA% ($local_appdata)"
+settings=$appdata/KOLU/kluini.mrk
+dir=$local_appdata/Programs/KOLU
+dir_win="$(windows_var LOCALAPPDATA)\Programs\KOLU"
+link=$appdata/Microsoft/Windows/Start\ Menu/Programs/KOLU.lnk
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\KOLU'
+
+now() { date +%s%N; }
+seconds() { awk -v ns=$(($2 - $1)) 'BEGIN { printf "%.2f", ns / 1e9 }'; }
+listing() { (cd "$1" && find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' '); }
+reg_value() { # NAME: the uninstall key's value, or nothing
+  wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^    $1    REG_[A-Z_]*    //p"
+}
+
+# started COMMAND...: runs it in the background until the program's window is shown and sets pid to the
+# program's process (Wine's _NET_WM_PID); stopped: asks it to close as Windows does (WM_CLOSE), waits.
+started() {
+  "$@" >/dev/null 2>&1 &
+  local window=""
+  for _ in $(seq 150); do
+    window=$(xdotool search --onlyvisible --classname '^kolu\.exe$' 2>/dev/null | head -1) && [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "no window of kolu.exe after: $*"
+  size=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
+  [ "$size" = 432x700 ] || fail "the window is $size, not 432x700"
+  pid=$(xprop -id "$window" _NET_WM_PID | sed -n 's/.* = //p')
+  [ -n "$pid" ] || fail "the window names no process"
+}
+stopped() {
+  wine taskkill /IM kolu.exe >/dev/null 2>&1 || true
+  for _ in $(seq 150); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
+  fail "kolu.exe did not end on WM_CLOSE"
+}
+
+# The portable zip: the folder KOLU and nothing beside it, the texts with Windows' line ends; started
+# there, the program keeps its settings beside itself.
+portable=$tmp/prefix/drive_c/Spiele
+mkdir -p "$portable"
+unzip -q "$zip" -d "$portable"
+got=$(listing "$portable")
+[ "$got" = "./KOLU ./KOLU/LICENSE.txt ./KOLU/LIESMICH.txt ./KOLU/README.txt ./KOLU/kolu.exe " ] ||
+  fail "the zip holds: $got"
+cmp -s "$portable/KOLU/kolu.exe" "$exe" || fail "the zip's kolu.exe is not the one built"
+for text in LICENSE.txt LIESMICH.txt README.txt; do
+  if grep -q $'[^\r]$' "$portable/KOLU/$text" || grep -q '^$' "$portable/KOLU/$text"; then
+    fail "$text has a line without CRLF"
+  fi
+done
+grep -q 'kluini\.mrk' "$portable/KOLU/README.txt" && grep -q 'kluini\.mrk' "$portable/KOLU/LIESMICH.txt" ||
+  fail "a read-me does not say where the settings are kept"
+started wine 'C:\Spiele\KOLU\kolu.exe'
+stopped
+[ -f "$portable/KOLU/kluini.mrk" ] || fail "the portable copy kept no settings beside itself: $(listing "$portable")"
+[ ! -e "$appdata/KOLU" ] || fail "the portable copy wrote into %APPDATA%\\KOLU: $(listing "$appdata/KOLU")"
+
+# The installer's texts follow the system's language: its window's title, in English and in German.
+for case in "C.UTF-8|KOLU Setup" "de_DE.UTF-8|Installation von KOLU"; do
+  lang=${case%%|*} want=${case#*|}
+  LC_ALL=$lang wine "$setup" >/dev/null 2>&1 &
+  title=""
+  for _ in $(seq 100); do
+    title=$(xdotool search --onlyvisible --name 'KOLU' getwindowname %@ 2>/dev/null | grep -F "$want" | head -1) &&
+      [ -n "$title" ] && break
+    sleep 0.1
+  done
+  wine taskkill /F /IM "$(basename "$setup")" >/dev/null 2>&1 || true
+  wait $! 2>/dev/null || true
+  [ -n "$title" ] || fail "with LC_ALL=$lang no installer window reads \"$want\""
+done
+[ ! -e "$dir" ] || fail "an installer that was stopped on its first page left $dir"
+
+# An older version, installed silently: a program a little different from this one.
+IFS=. read -r major minor patch tweak <<<"$version"
+older=$((major > 0 ? major - 1 : 0)).$minor.$patch.$tweak
+[ "$older" != "$version" ] || older=0.0.0.0
+cp "$exe" "$tmp/older.exe"
+printf 'older' >>"$tmp/older.exe"
+"$cmake" -DEXE="$tmp/older.exe" -DICON="$icon" -DLICENSE="$source/LICENSE" -DVERSION="$older" \
+  -DPUBLISHER="$publisher" -DHOMEPAGE="$homepage" -DMAKENSIS="$makensis" -DWORK="$tmp/older" \
+  -DOUTPUT="$tmp/kolu-$older-setup.exe" -P "$source/data/windows/installer.cmake" >"$tmp/older.log" 2>&1 ||
+  fail "making the older installer: $(cat "$tmp/older.log")"
+wine "$tmp/kolu-$older-setup.exe" /S >/dev/null 2>&1 || true
+[ "$(reg_value DisplayVersion)" = "$older" ] || fail "the older version's key reads \"$(reg_value DisplayVersion)\""
+cmp -s "$dir/kolu.exe" "$tmp/older.exe" || fail "the older program is not installed: $(listing "$local_appdata")"
+
+# The player changed the settings; this version goes over the older one.
+mkdir -p "$appdata/KOLU"
+printf '[setup]\r\nral=0\r\nr50=1\r\nri1=0\r\nri2=1\r\n' >"$settings"
+cp "$settings" "$tmp/settings"
+start=$(now)
+wine "$setup" /S >/dev/null 2>&1 || true
+install_time=$(seconds "$start" "$(now)")
+got=$(listing "$dir")
+[ "$got" = "./LICENSE.txt ./kolu.exe ./kolu.installed ./uninstall.exe " ] || fail "installed: $got"
+cmp -s "$dir/kolu.exe" "$exe" || fail "the upgrade left the older program"
+cmp -s "$settings" "$tmp/settings" || fail "the upgrade changed the player's settings"
+[ -f "$link" ] || fail "no Start-menu entry KOLU: $(listing "$appdata/Microsoft/Windows/Start Menu/Programs")"
+
+kilobytes=$(($(du -cb --apparent-size "$dir"/* | tail -1 | cut -f1) / 1024))
+size=$(reg_value EstimatedSize)
+[ -n "$size" ] && [ $((size)) -ge $((kilobytes - 1)) ] && [ $((size)) -le $((kilobytes + 5)) ] ||
+  fail "EstimatedSize is \"$size\", the files have $kilobytes KiB"
+quiet=$(reg_value QuietUninstallString)
+for pair in "DisplayName|KOLU" "DisplayVersion|$version" "Publisher|$publisher" "URLInfoAbout|$homepage" \
+  "DisplayIcon|$dir_win\\kolu.exe,0" "InstallLocation|$dir_win" "UninstallString|\"$dir_win\\uninstall.exe\"" \
+  "QuietUninstallString|\"$dir_win\\uninstall.exe\" /S" "NoModify|0x1" "NoRepair|0x1"; do
+  name=${pair%%|*} want=${pair#*|}
+  got=$(reg_value "$name")
+  [ "$got" = "$want" ] || fail "the uninstall key's $name is \"$got\", not \"$want\""
+done
+
+# Started from the Start menu, the installed copy keeps its settings in %APPDATA%\KOLU, never beside itself.
+touch -d @1000000000 "$settings"
+started wine start "$(winepath -w "$link")"
+stopped
+[ "$(stat -c %Y "$settings")" -gt 1000000000 ] || fail "the installed copy did not write $settings"
+got=$(listing "$dir")
+[ "$got" = "./LICENSE.txt ./kolu.exe ./kolu.installed ./uninstall.exe " ] ||
+  fail "the installed copy wrote beside itself: $got"
+cp "$settings" "$tmp/settings"
+
+# The key's own silent command. The uninstaller runs from a copy in %TEMP%, which it leaves to Windows
+# to remove at the next start, and its first process ends at once: done is when the key is gone, the
+# uninstaller's last step.
+before=$(find "$temp" -mindepth 1 | LC_ALL=C sort)
+start=$(now)
+[[ $quiet =~ ^\"([^\"]+)\"\ (.*)$ ]] || fail "QuietUninstallString reads $quiet"
+wine "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" >/dev/null 2>&1 || true
+for _ in $(seq 600); do wine reg query "$key" >/dev/null 2>&1 || break; sleep 0.1; done
+uninstall_time=$(seconds "$start" "$(now)")
+! wine reg query "$key" >/dev/null 2>&1 || fail "the uninstall key is still there"
+[ ! -e "$dir" ] || fail "the program's folder is still there: $(listing "$dir")"
+[ ! -e "$link" ] || fail "the Start-menu entry is still there"
+cmp -s "$settings" "$tmp/settings" || fail "the uninstall changed or removed the player's settings"
+[ "$(listing "$appdata/KOLU")" = "./kluini.mrk " ] || fail "left in %APPDATA%\\KOLU: $(listing "$appdata/KOLU")"
+left=$(wine reg query HKCU /s 2>/dev/null | tr -d '\r' | grep -i 'kolu' || true)
+[ -z "$left" ] || fail "the registry still names KOLU: $left"
+# What it left in %TEMP% goes at the next start of Windows.
+pending=$(wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations \
+  2>/dev/null | tr -d '\r')
+while IFS= read -r path; do
+  [ -n "$path" ] || continue
+  grep -qiF "$(winepath -w "$path" | tr -d '\r')" <<<"$pending" || fail "left in %TEMP%: $path"
+done < <(comm -13 <(echo "$before") <(find "$temp" -mindepth 1 | LC_ALL=C sort))
+
+echo "zip $(stat -c %s "$zip") bytes, installer $(stat -c %s "$setup") bytes;" \
+  "silent install over $older: $install_time s, silent uninstall: $uninstall_time s"
