@@ -18,7 +18,7 @@ file(MAKE_DIRECTORY "${WORK}")
 # The licence page shows the text as it is: with Windows' line ends.
 kolu_windows_text("${LICENSE}" "${WORK}/LICENSE.txt")
 file(REMOVE "${OUTPUT}")
-execute_process(COMMAND ${MAKENSIS} -V2 -NOCD "-DVERSION=${VERSION}" "-DPUBLISHER=${PUBLISHER}"
+execute_process(COMMAND ${MAKENSIS} -V2 -NOCD -INPUTCHARSET UTF8 "-DVERSION=${VERSION}" "-DPUBLISHER=${PUBLISHER}"
                         "-DHOMEPAGE=${HOMEPAGE}" "-DEXE=${EXE}" "-DICON=${ICON}" "-DLICENSE=${WORK}/LICENSE.txt"
                         "-DOUTFILE=${OUTPUT}.new" "${CMAKE_CURRENT_LIST_DIR}/kolu.nsi"
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)

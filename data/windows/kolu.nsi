@@ -57,10 +57,26 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}, GNU GPL 3 or later"
 
 LangString RemoveSettings ${LANG_ENGLISH} "Also remove your KOLU settings ($APPDATA\KOLU\kluini.mrk)?"
 LangString RemoveSettings ${LANG_GERMAN} "Auch Ihre KOLU-Einstellungen ($APPDATA\KOLU\kluini.mrk) entfernen?"
+LangString StillRunning ${LANG_ENGLISH} "KOLU is running. Please end it and try again."
+LangString StillRunning ${LANG_GERMAN} "KOLU läuft noch. Bitte beenden Sie es und versuchen Sie es noch einmal."
+
+; A running program can be neither replaced nor removed: the player is asked to end it first, and
+; without that nothing is changed (the silent mode fails). Deleting the program is the first change.
+!macro DELETE_PROGRAM_OR_ABORT
+  retry:
+  ClearErrors
+  Delete "$INSTDIR\kolu.exe"
+  IfErrors 0 deleted
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(StillRunning)" /SD IDCANCEL IDRETRY retry
+    SetErrorLevel 2
+    Abort "$(StillRunning)"
+  deleted:
+!macroend
 
 Section
   SetShellVarContext current
   SetOutPath "$INSTDIR"
+  !insertmacro DELETE_PROGRAM_OR_ABORT
   File "/oname=kolu.exe" "${EXE}"
   File "/oname=LICENSE.txt" "${LICENSE}"
   ; The program keeps its settings in %APPDATA%\KOLU, never here, when it finds this beside itself.
@@ -87,8 +103,8 @@ SectionEnd
 
 Section "Uninstall"
   SetShellVarContext current
+  !insertmacro DELETE_PROGRAM_OR_ABORT
   Delete "$SMPROGRAMS\KOLU.lnk"
-  Delete "$INSTDIR\kolu.exe"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\kolu.installed"
   Delete "$INSTDIR\uninstall.exe"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # What a Windows player downloads, under Wine, checked by what is on disk and in the registry: the
-# portable zip unpacked and started; an older version installed silently, the player's settings changed,
-# this version installed over it; the Start-menu link, the uninstall key, the installed copy started
-# from the link (its window shown, its settings in %APPDATA%\KOLU, nothing written beside it); the
-# silent uninstall by the key's own command, which leaves the settings file and nothing else. The
-# installer's texts follow the system's language. Prints the times of the silent install and uninstall.
+# portable zip unpacked and started; an older version installed silently and started from its Start-menu
+# link (its window shown, its settings in %APPDATA%\KOLU, nothing written beside it), with the installer
+# and the uninstaller refusing to change it while it runs; the player's settings changed and this version
+# installed over it, the settings kept; the uninstall key; the silent uninstall by the key's own command,
+# which leaves the settings file and nothing else. The installer's texts follow the system's language.
+# Prints the sizes and the times of the silent install and uninstall.
 # Usage: package_wine_test.sh CMAKE SOURCE_DIR EXE ZIP SETUP VERSION PUBLISHER HOMEPAGE MAKENSIS ICON
 set -euo pipefail
 cmake=$1 source=$2 exe=$3 zip=$4 setup=$5 version=$6 publisher=$7 homepage=$8 makensis=$9 icon=${10}
@@ -119,19 +120,36 @@ printf 'older' >>"$tmp/older.exe"
 wine "$tmp/kolu-$older-setup.exe" /S >/dev/null 2>&1 || true
 [ "$(reg_value DisplayVersion)" = "$older" ] || fail "the older version's key reads \"$(reg_value DisplayVersion)\""
 cmp -s "$dir/kolu.exe" "$tmp/older.exe" || fail "the older program is not installed: $(listing "$local_appdata")"
+installed="./LICENSE.txt ./kolu.exe ./kolu.installed ./uninstall.exe "
+
+# Started from the Start menu, the installed copy keeps its settings in %APPDATA%\KOLU, never beside
+# itself. While it runs, neither the installer nor the uninstaller (run in place, to see its end) changes
+# anything, and both say so.
+[ -f "$link" ] || fail "no Start-menu entry KOLU: $(listing "$appdata/Microsoft/Windows/Start Menu/Programs")"
+started wine start "$(winepath -w "$link")"
+status=0
+wine "$setup" /S >/dev/null 2>&1 || status=$?
+[ $status -ne 0 ] || fail "the silent install over the running program reports success"
+status=0
+wine "$dir/uninstall.exe" /S "_?=$dir_win" >/dev/null 2>&1 || status=$?
+[ $status -ne 0 ] || fail "the silent uninstall of the running program reports success"
+[ "$(reg_value DisplayVersion)" = "$older" ] && cmp -s "$dir/kolu.exe" "$tmp/older.exe" && [ -f "$link" ] ||
+  fail "the running program's installation was changed"
+[ "$(listing "$dir")" = "$installed" ] || fail "the running program's folder holds: $(listing "$dir")"
+stopped
+[ -f "$settings" ] || fail "the installed copy did not write $settings"
+[ "$(listing "$dir")" = "$installed" ] || fail "the installed copy wrote beside itself: $(listing "$dir")"
 
 # The player changed the settings; this version goes over the older one.
-mkdir -p "$appdata/KOLU"
 printf '[setup]\r\nral=0\r\nr50=1\r\nri1=0\r\nri2=1\r\n' >"$settings"
 cp "$settings" "$tmp/settings"
 start=$(now)
 wine "$setup" /S >/dev/null 2>&1 || true
 install_time=$(seconds "$start" "$(now)")
-got=$(listing "$dir")
-[ "$got" = "./LICENSE.txt ./kolu.exe ./kolu.installed ./uninstall.exe " ] || fail "installed: $got"
+[ "$(listing "$dir")" = "$installed" ] || fail "installed: $(listing "$dir")"
 cmp -s "$dir/kolu.exe" "$exe" || fail "the upgrade left the older program"
 cmp -s "$settings" "$tmp/settings" || fail "the upgrade changed the player's settings"
-[ -f "$link" ] || fail "no Start-menu entry KOLU: $(listing "$appdata/Microsoft/Windows/Start Menu/Programs")"
+[ -f "$link" ] || fail "no Start-menu entry KOLU after the upgrade"
 
 kilobytes=$(($(du -cb --apparent-size "$dir"/* | tail -1 | cut -f1) / 1024))
 size=$(reg_value EstimatedSize)
@@ -146,14 +164,12 @@ for pair in "DisplayName|KOLU" "DisplayVersion|$version" "Publisher|$publisher" 
   [ "$got" = "$want" ] || fail "the uninstall key's $name is \"$got\", not \"$want\""
 done
 
-# Started from the Start menu, the installed copy keeps its settings in %APPDATA%\KOLU, never beside itself.
+# This version, started from the Start menu too, writes the settings where the older one did.
 touch -d @1000000000 "$settings"
 started wine start "$(winepath -w "$link")"
 stopped
-[ "$(stat -c %Y "$settings")" -gt 1000000000 ] || fail "the installed copy did not write $settings"
-got=$(listing "$dir")
-[ "$got" = "./LICENSE.txt ./kolu.exe ./kolu.installed ./uninstall.exe " ] ||
-  fail "the installed copy wrote beside itself: $got"
+[ "$(stat -c %Y "$settings")" -gt 1000000000 ] || fail "the upgraded copy did not write $settings"
+[ "$(listing "$dir")" = "$installed" ] || fail "the upgraded copy wrote beside itself: $(listing "$dir")"
 cp "$settings" "$tmp/settings"
 
 # The key's own silent command. The uninstaller runs from a copy in %TEMP%, which it leaves to Windows
