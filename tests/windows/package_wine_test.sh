@@ -52,13 +52,14 @@ reg_value() { # NAME: the uninstall key's value, or nothing
 # started COMMAND...: runs it in the background until the program's window is shown and sets pid to the
 # program's process (Wine's _NET_WM_PID); stopped: asks it to close as Windows does (WM_CLOSE), waits.
 started() {
-  "$@" >/dev/null 2>&1 &
+  WINEDEBUG=err+all "$@" >"$tmp/started.log" 2>&1 &
   local window=""
-  for _ in $(seq 150); do
+  for _ in $(seq 300); do
     window=$(xdotool search --onlyvisible --classname '^kolu\.exe$' 2>/dev/null | head -1) && [ -n "$window" ] && break
     sleep 0.1
   done
-  [ -n "$window" ] || fail "no window of kolu.exe after: $*"
+  [ -n "$window" ] || fail "no window of kolu.exe after: $*; $(cat "$tmp/started.log")
+windows: $(xdotool search --name '.' getwindowname %@ 2>/dev/null | tr '\n' '|')"
   size=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
   [ "$size" = 432x700 ] || fail "the window is $size, not 432x700"
   pid=$(xprop -id "$window" _NET_WM_PID | sed -n 's/.* = //p')
@@ -195,6 +196,48 @@ while IFS= read -r path; do
   [ -n "$path" ] || continue
   grep -qiF "$(winepath -w "$path" | tr -d '\r')" <<<"$pending" || fail "left in %TEMP%: $path"
 done < <(comm -13 <(echo "$before") <(find "$temp" -mindepth 1 | LC_ALL=C sort))
+
+# The interactive uninstall asks whether the settings go too: Enter keeps them, Yes removes them.
+# new_window SEEN...: waits for a shown window named KOLU other than those given and prints it.
+new_window() {
+  local window
+  for _ in $(seq 150); do
+    for window in $(xdotool search --onlyvisible --name 'KOLU' 2>/dev/null); do
+      [[ " $* " == *" $window "* ]] || { echo "$window"; return 0; }
+    done
+    sleep 0.1
+  done
+  fail "no new window of the uninstaller"
+}
+press() { # WINDOW KEY: on a bare X server a Wine window has the keyboard only when it is given it
+  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+  sleep 0.2
+  xdotool key "$2"
+}
+for case in "Return|kept" "y|removed"; do
+  answer=${case%%|*} want=${case#*|}
+  wine "$setup" /S >/dev/null 2>&1 || true
+  [ -f "$dir/uninstall.exe" ] || fail "installing again: $(listing "$local_appdata")"
+  wine "$dir/uninstall.exe" >/dev/null 2>&1 &
+  page=$(new_window)
+  press "$page" Return
+  question=$(new_window "$page")
+  press "$question" "$answer"
+  for _ in $(seq 150); do wine reg query "$key" >/dev/null 2>&1 || break; sleep 0.1; done
+  ! wine reg query "$key" >/dev/null 2>&1 && [ ! -e "$dir" ] || fail "the interactive uninstall left the program"
+  # Its last page closes on Enter once the work is done.
+  for _ in $(seq 30); do
+    xdotool search --onlyvisible --name 'KOLU' 2>/dev/null | grep -qx "$page" || break
+    press "$page" Return 2>/dev/null || true
+    sleep 0.5
+  done
+  ! xdotool search --onlyvisible --name 'KOLU' 2>/dev/null | grep -q . || fail "the uninstaller's window stays"
+  if [ "$want" = kept ]; then
+    cmp -s "$settings" "$tmp/settings" || fail "Enter at the question removed or changed the settings"
+  else
+    [ ! -e "$appdata/KOLU" ] || fail "Yes at the question left: $(listing "$appdata/KOLU")"
+  fi
+done
 
 echo "zip $(stat -c %s "$zip") bytes, installer $(stat -c %s "$setup") bytes;" \
   "silent install over $older: $install_time s, silent uninstall: $uninstall_time s"
