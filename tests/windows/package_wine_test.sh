@@ -174,13 +174,14 @@ stopped
 cp "$settings" "$tmp/settings"
 
 # The key's own silent command. The uninstaller runs from a copy in %TEMP%, which it leaves to Windows
-# to remove at the next start, and its first process ends at once: done is when the key is gone, the
-# uninstaller's last step.
+# to remove at the next start, and its first process ends at once: done is when the folder and then the
+# key are gone, the uninstaller's last step.
 before=$(find "$temp" -mindepth 1 | LC_ALL=C sort)
 start=$(now)
 [[ $quiet =~ ^\"([^\"]+)\"\ (.*)$ ]] || fail "QuietUninstallString reads $quiet"
 wine "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" >/dev/null 2>&1 || true
-for _ in $(seq 600); do wine reg query "$key" >/dev/null 2>&1 || break; sleep 0.1; done
+for _ in $(seq 1200); do [ -e "$dir" ] || break; sleep 0.05; done
+for _ in $(seq 300); do wine reg query "$key" >/dev/null 2>&1 || break; sleep 0.1; done
 uninstall_time=$(seconds "$start" "$(now)")
 ! wine reg query "$key" >/dev/null 2>&1 || fail "the uninstall key is still there"
 [ ! -e "$dir" ] || fail "the program's folder is still there: $(listing "$dir")"
