@@ -2,23 +2,16 @@
 # the same bytes from every build of the same program. Every entry has the time SOURCE_DATE_EPOCH, or
 # without it the release's moment in the changelog (as the Debian package); fixed modes; sorted; no
 # extra fields, so neither the builder's user nor the clock reaches the zip.
-# cmake -DEXE=kolu.exe -DLICENSE=LICENSE -DVERSION=2.6.0.0 -DRELEASE_DATE=YYYY-MM-DD -DPUBLISHER=...
-#       -DHOMEPAGE=... -DZIP=zip -DWORK=folder -DOUTPUT=kolu-VERSION-windows-x64.zip -P portable.cmake
+# cmake -DEXE=kolu.exe [-DSTRIP=strip] -DLICENSE=LICENSE -DVERSION=2.6.0.0 -DRELEASE_DATE=YYYY-MM-DD
+#       -DPUBLISHER=... -DHOMEPAGE=... -DZIP=zip -DWORK=folder -DOUTPUT=kolu-VERSION-windows-x64.zip
+#       -P portable.cmake
 foreach(name EXE LICENSE VERSION RELEASE_DATE PUBLISHER HOMEPAGE ZIP WORK OUTPUT)
   if("${${name}}" STREQUAL "")
     message(FATAL_ERROR "portable.cmake needs -D${name}=...")
   endif()
 endforeach()
-include(${CMAKE_CURRENT_LIST_DIR}/../release.cmake)
-include(${CMAKE_CURRENT_LIST_DIR}/text.cmake)
-if(NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
-  set(epoch "$ENV{SOURCE_DATE_EPOCH}")
-  if(NOT epoch MATCHES "^[0-9]+$")
-    message(FATAL_ERROR "SOURCE_DATE_EPOCH must be seconds since 1970, not \"${epoch}\"")
-  endif()
-else()
-  kolu_release_epoch(${RELEASE_DATE} epoch)
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/files.cmake)
+kolu_windows_epoch(${RELEASE_DATE} epoch)
 
 function(kolu_run)
   execute_process(COMMAND ${ARGN} WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE status OUTPUT_VARIABLE out
@@ -32,7 +25,7 @@ endfunction()
 set(folder "${WORK}/KOLU")
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${folder}")
-file(COPY_FILE "${EXE}" "${folder}/kolu.exe")
+kolu_windows_program("${EXE}" "${STRIP}" ${epoch} "${folder}/kolu.exe")
 kolu_windows_text("${LICENSE}" "${folder}/LICENSE.txt")
 kolu_windows_text("${CMAKE_CURRENT_LIST_DIR}/README.txt.in" "${folder}/README.txt")
 kolu_windows_text("${CMAKE_CURRENT_LIST_DIR}/LIESMICH.txt.in" "${folder}/LIESMICH.txt")

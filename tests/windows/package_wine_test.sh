@@ -6,9 +6,11 @@
 # installed over it, the settings kept; the uninstall key; the silent uninstall by the key's own command,
 # which leaves the settings file and nothing else. The installer's texts follow the system's language.
 # Prints the sizes and the times of the silent install and uninstall.
-# Usage: package_wine_test.sh CMAKE SOURCE_DIR EXE ZIP SETUP VERSION PUBLISHER HOMEPAGE MAKENSIS ICON
+# Usage: package_wine_test.sh CMAKE SOURCE_DIR EXE ZIP SETUP VERSION RELEASE_DATE PUBLISHER HOMEPAGE MAKENSIS
+#        ICON STRIP (the packages' strip tool, or "")
 set -euo pipefail
-cmake=$1 source=$2 exe=$3 zip=$4 setup=$5 version=$6 publisher=$7 homepage=$8 makensis=$9 icon=${10}
+cmake=$1 source=$2 exe=$3 zip=$4 setup=$5 version=$6 date=$7 publisher=$8 homepage=$9 makensis=${10}
+icon=${11} strip=${12}
 
 # shellcheck source=SCRIPTDIR/../install/common.sh
 . "$source/tests/install/common.sh"
@@ -79,7 +81,13 @@ unzip -q "$zip" -d "$portable"
 got=$(listing "$portable")
 [ "$got" = "./KOLU ./KOLU/LICENSE.txt ./KOLU/LIESMICH.txt ./KOLU/README.txt ./KOLU/kolu.exe " ] ||
   fail "the zip holds: $got"
-cmp -s "$portable/KOLU/kolu.exe" "$exe" || fail "the zip's kolu.exe is not the one built"
+# The packages' program is the one built, stripped as for the Debian package.
+stripped() { # EXE OUT
+  if [ -n "$strip" ]; then SOURCE_DATE_EPOCH=0 "$strip" -o "$2" "$1"; else cp "$1" "$2"; fi
+}
+stripped "$exe" "$tmp/built.exe"
+stripped "$portable/KOLU/kolu.exe" "$tmp/packed.exe"
+cmp -s "$tmp/built.exe" "$tmp/packed.exe" || fail "the zip's kolu.exe is not the one built"
 for text in LICENSE.txt LIESMICH.txt README.txt; do
   if grep -q $'[^\r]$' "$portable/KOLU/$text" || grep -q '^$' "$portable/KOLU/$text"; then
     fail "$text has a line without CRLF"
@@ -108,13 +116,13 @@ for case in "C.UTF-8|KOLU Setup" "de_DE.UTF-8|Installation von KOLU"; do
 done
 [ ! -e "$dir" ] || fail "an installer that was stopped on its first page left $dir"
 
-# An older version, installed silently: a program a little different from this one.
+# An older version, installed silently: a program a little different from this one (not stripped).
 IFS=. read -r major minor patch tweak <<<"$version"
 older=$((major > 0 ? major - 1 : 0)).$minor.$patch.$tweak
 [ "$older" != "$version" ] || older=0.0.0.0
 cp "$exe" "$tmp/older.exe"
 printf 'older' >>"$tmp/older.exe"
-"$cmake" -DEXE="$tmp/older.exe" -DICON="$icon" -DLICENSE="$source/LICENSE" -DVERSION="$older" \
+"$cmake" -DEXE="$tmp/older.exe" -DICON="$icon" -DLICENSE="$source/LICENSE" -DVERSION="$older" -DRELEASE_DATE="$date" \
   -DPUBLISHER="$publisher" -DHOMEPAGE="$homepage" -DMAKENSIS="$makensis" -DWORK="$tmp/older" \
   -DOUTPUT="$tmp/kolu-$older-setup.exe" -P "$source/data/windows/installer.cmake" >"$tmp/older.log" 2>&1 ||
   fail "making the older installer: $(cat "$tmp/older.log")"
@@ -148,7 +156,7 @@ start=$(now)
 wine "$setup" /S >/dev/null 2>&1 || true
 install_time=$(seconds "$start" "$(now)")
 [ "$(listing "$dir")" = "$installed" ] || fail "installed: $(listing "$dir")"
-cmp -s "$dir/kolu.exe" "$exe" || fail "the upgrade left the older program"
+cmp -s "$dir/kolu.exe" "$portable/KOLU/kolu.exe" || fail "the upgrade left the older program"
 cmp -s "$settings" "$tmp/settings" || fail "the upgrade changed the player's settings"
 [ -f "$link" ] || fail "no Start-menu entry KOLU after the upgrade"
 
