@@ -5,7 +5,8 @@
 # and the uninstaller refusing to change it while it runs; the player's settings changed and this version
 # installed over it, the settings kept; the uninstall key; the silent uninstall by the key's own command,
 # which leaves the settings file and nothing else. The installer's texts follow the system's language.
-# Prints the sizes and the times of the silent install and uninstall.
+# Prints the sizes and the times of the silent install and uninstall (under a persistent wineserver with
+# openbox, a start of the installer or uninstaller now and then waits 10 s for Wine's RpcSs service).
 # Usage: package_wine_test.sh CMAKE SOURCE_DIR EXE ZIP SETUP VERSION RELEASE_DATE PUBLISHER HOMEPAGE MAKENSIS
 #        ICON STRIP (the packages' strip tool, or "")
 set -euo pipefail
@@ -14,23 +15,16 @@ icon=${11} strip=${12}
 
 # shellcheck source=SCRIPTDIR/../install/common.sh
 . "$source/tests/install/common.sh"
-require wine wineboot wineserver winepath Xvfb xdotool xprop unzip
+require wine winepath xdotool xprop unzip
 for f in "$zip" "$setup" "$exe"; do [ -f "$f" ] || fail "$f is not built"; done
 
-# A Wine prefix and an X server of the test's own; Wine's menu builder stays off, or it would write
-# menu entries and icons for the link into this machine's home.
-export HOME=$tmp/home WINEPREFIX=$tmp/prefix WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LC_ALL=C.UTF-8
-mkdir -p "$HOME"
-Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true; wait 2>/dev/null; rm -rf "$tmp"' EXIT
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || fail "Xvfb did not start: $(cat "$tmp/xvfb.log")"
-DISPLAY=:$(head -1 "$tmp/display")
-export DISPLAY
-wineboot -i >"$tmp/wineboot.log" 2>&1 || fail "wineboot: $(cat "$tmp/wineboot.log")"
-wineserver -w
+# A Wine prefix, an X server and a window manager of the test's own, gone at its end; the installer's
+# language is the one asked for below.
+# shellcheck source=SCRIPTDIR/wine_env.sh
+. "$source/tests/windows/wine_env.sh"
+wine_env_display
+wine_env_start
+export LC_ALL=C.UTF-8
 
 windows_var() { wine cmd /c "echo %$1%" 2>/dev/null | tr -d '\r'; }
 appdata=$(winepath -u "$(windows_var APPDATA)")
@@ -73,9 +67,26 @@ stopped() {
   fail "kolu.exe did not end on WM_CLOSE"
 }
 
+# An older version, installed silently: a program a little different from this one (not stripped).
+IFS=. read -r major minor patch tweak <<<"$version"
+older=$((major > 0 ? major - 1 : 0)).$minor.$patch.$tweak
+[ "$older" != "$version" ] || older=0.0.0.0
+cp "$exe" "$tmp/older.exe"
+printf 'older' >>"$tmp/older.exe"
+"$cmake" -DEXE="$tmp/older.exe" -DICON="$icon" -DLICENSE="$source/LICENSE" -DVERSION="$older" -DRELEASE_DATE="$date" \
+  -DPUBLISHER="$publisher" -DHOMEPAGE="$homepage" -DMAKENSIS="$makensis" -DWORK="$tmp/older" \
+  -DOUTPUT="$tmp/kolu-$older-setup.exe" -P "$source/data/windows/installer.cmake" >"$tmp/older.log" 2>&1 ||
+  fail "making the older installer: $(cat "$tmp/older.log")"
+start=$(now)
+wine "$tmp/kolu-$older-setup.exe" /S >/dev/null 2>&1 || true
+fresh_time=$(seconds "$start" "$(now)")
+[ "$(reg_value DisplayVersion)" = "$older" ] || fail "the older version's key reads \"$(reg_value DisplayVersion)\""
+cmp -s "$dir/kolu.exe" "$tmp/older.exe" || fail "the older program is not installed: $(listing "$local_appdata")"
+installed="./LICENSE.txt ./kolu.exe ./kolu.installed ./uninstall.exe "
+
 # The portable zip: the folder KOLU and nothing beside it, the texts with Windows' line ends; started
 # there, the program keeps its settings beside itself.
-portable=$tmp/prefix/drive_c/Spiele
+portable=$WINEPREFIX/drive_c/Spiele
 mkdir -p "$portable"
 unzip -q "$zip" -d "$portable"
 got=$(listing "$portable")
@@ -114,22 +125,7 @@ for case in "C.UTF-8|KOLU Setup" "de_DE.UTF-8|Installation von KOLU"; do
   wait $! 2>/dev/null || true
   [ -n "$title" ] || fail "with LC_ALL=$lang no installer window reads \"$want\""
 done
-[ ! -e "$dir" ] || fail "an installer that was stopped on its first page left $dir"
-
-# An older version, installed silently: a program a little different from this one (not stripped).
-IFS=. read -r major minor patch tweak <<<"$version"
-older=$((major > 0 ? major - 1 : 0)).$minor.$patch.$tweak
-[ "$older" != "$version" ] || older=0.0.0.0
-cp "$exe" "$tmp/older.exe"
-printf 'older' >>"$tmp/older.exe"
-"$cmake" -DEXE="$tmp/older.exe" -DICON="$icon" -DLICENSE="$source/LICENSE" -DVERSION="$older" -DRELEASE_DATE="$date" \
-  -DPUBLISHER="$publisher" -DHOMEPAGE="$homepage" -DMAKENSIS="$makensis" -DWORK="$tmp/older" \
-  -DOUTPUT="$tmp/kolu-$older-setup.exe" -P "$source/data/windows/installer.cmake" >"$tmp/older.log" 2>&1 ||
-  fail "making the older installer: $(cat "$tmp/older.log")"
-wine "$tmp/kolu-$older-setup.exe" /S >/dev/null 2>&1 || true
-[ "$(reg_value DisplayVersion)" = "$older" ] || fail "the older version's key reads \"$(reg_value DisplayVersion)\""
-cmp -s "$dir/kolu.exe" "$tmp/older.exe" || fail "the older program is not installed: $(listing "$local_appdata")"
-installed="./LICENSE.txt ./kolu.exe ./kolu.installed ./uninstall.exe "
+[ "$(listing "$dir")" = "$installed" ] || fail "an installer stopped on its first page changed $dir"
 
 # Started from the Start menu, the installed copy keeps its settings in %APPDATA%\KOLU, never beside
 # itself. While it runs, neither the installer nor the uninstaller (run in place, to see its end) changes
@@ -249,4 +245,4 @@ for case in "Return|kept" "y|removed"; do
 done
 
 echo "zip $(stat -c %s "$zip") bytes, installer $(stat -c %s "$setup") bytes;" \
-  "silent install over $older: $install_time s, silent uninstall: $uninstall_time s"
+  "silent install: $fresh_time s, over $older: $install_time s; silent uninstall: $uninstall_time s"
