@@ -3,6 +3,7 @@
 #   ./setup.sh play   release build, then start the game
 #   ./setup.sh test   release build, every test, then the tests again with the sanitizers
 #   ./setup.sh matrix the distribution matrix: "test" here, then in Debian 13 roots (tests/distros)
+#   ./setup.sh windows the Windows program, cross-built, and its tests under Wine (tools/windows/build.sh)
 # Settings (environment), for CI and the distribution matrix:
 #   KOLU_SDL=sdl2-compat  SDL 2's interface over SDL 3 (Debian 13's libsdl2-compat-dev) instead of SDL 2
 #   KOLU_SANITIZERS=0     test: without the pass with the sanitizers
@@ -13,7 +14,12 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 mode=${1:-play}
-case "$mode" in play | test) ;; matrix) exec bash tests/distros/matrix.sh ;; *) echo "usage: $0 play|test|matrix" >&2; exit 2 ;; esac
+case "$mode" in
+  play | test) ;;
+  matrix) exec bash tests/distros/matrix.sh ;;
+  windows) exec bash tools/windows/build.sh ;;
+  *) echo "usage: $0 play|test|matrix|windows" >&2; exit 2 ;;
+esac
 case "${KOLU_SDL:=sdl2}" in
   sdl2) sdl_package=libsdl2-dev ;;
   sdl2-compat) sdl_package=libsdl2-compat-dev ;;
@@ -26,18 +32,8 @@ packages=(build-essential cmake pkg-config "$sdl_package" libx11-dev libxrandr-d
 [ "$mode" = test ] && packages+=(xvfb xauth xdotool x11-utils x11-xserver-utils openbox mutter weston sway dbus-daemon
   procps desktop-file-utils appstream dpkg-dev lintian valgrind libxtst-dev)
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  # Another apt at work (an update on a shared machine) is waited for, not failed on.
-  $sudo apt-get -o DPkg::Lock::Timeout=600 update -q
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
-fi
+. tools/install_missing.sh
+install_missing "${packages[@]}"
 
 jobs=$(nproc 2>/dev/null || echo 2)
 on=$([ "$mode" = test ] && echo ON || echo OFF)

@@ -1,6 +1,6 @@
 // The program's entry: create the window on the real display and run the message loop.
-#include <cstdio>
 #include <stdexcept>
+#include <string>
 
 #include "platform/graphics.h"
 #include "platform/inifiles.h"
@@ -45,7 +45,7 @@ int main() {
     plat::OnDisplayLost(nullptr);
   } catch (const std::runtime_error& e) {
     // Only the window system and the fonts can fail here (no display, say): tell the one who started us.
-    std::fprintf(stderr, "kolu: %s\n", e.what());
+    plat::TellStartFailure(std::string("kolu: ") + e.what());
     DoneApplication();
     return 1;
   }

@@ -13,8 +13,6 @@
 // robot's games are the same on every run; for won, lost and draw a salt of the random seed, found by trying,
 // deals a game with that outcome. Should a change to the game spoil one, the point is not reached and another
 // salt is to be found.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +25,7 @@
 #include "game/cards.h"
 #include "platform/headless/headless_backend.h"
 #include "support/card_drag.h"
+#include "support/temp_folder.h"
 #include "unit1.h"
 
 namespace {
@@ -129,8 +128,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "\n");
     return 2;
   }
-  std::string folder = (std::filesystem::temp_directory_path() / "kolu-snapshot-XXXXXX").string();
-  if (!::mkdtemp(folder.data())) {
+  const std::string folder = MakeTempFolder("kolu-snapshot").string();
+  if (folder.empty()) {
     std::perror("snapshot: temporary folder");
     return 1;
   }

@@ -2,8 +2,12 @@
 // Sections: component, control, window control, label, image, edit, button, timer.
 #include "controls.h"
 
+#include "wide.h"
+
+#ifndef _WIN32
 #include <locale.h>
 #include <wctype.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -19,10 +23,15 @@ bool SameText(const std::string& a, const std::string& b) {
 }
 
 char32_t UpperCase(char32_t c) {
+#ifdef _WIN32
+  // Windows' own table, the same for every locale the player chose (no Turkish dotted I).
+  if (const char32_t up = plat::SystemUpperCase(c)) return up;
+#else
   // The C.UTF-8 table maps every letter that has a single upper-case form (ß has none), whatever
   // locale the user chose; a system without it gets Latin-1 only.
   static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
   if (unicode) return char32_t(towupper_l(wint_t(c), unicode));
+#endif
   if (c >= 'a' && c <= 'z') return c - 32;
   if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
   return c;

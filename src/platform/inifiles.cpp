@@ -1,13 +1,21 @@
 // TIniFile: the file is held as its own lines, so a rewrite changes only the
 // lines of keys that were written and keeps everything else byte for byte.
-// Sections: text, files, the held lines, committing, reading and writing keys.
+// Sections: text, files, the held lines, committing, reading and writing keys. The files and the
+// commit are the system's: POSIX calls, and Windows' own where it differs.
 #include "inifiles.h"
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include "wide.h"
+#else
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <cerrno>
@@ -85,6 +93,30 @@ bool ParseInt(std::string_view text, int& out) {
 
 // ---- files
 
+#ifdef _WIN32
+// A link on Windows is the player's own doing (it takes rights to make one): followed as Windows does.
+bool FollowLinks(const std::string& path, std::string& target) {
+  target = path;
+  return true;
+}
+
+// The file's identity and what it was, to tell later whether it is still the same file unchanged.
+bool IdentityOf(const std::wstring& file, TIniFile::TPrepared::TIdentity& id) {
+  const HANDLE h = ::CreateFileW(file.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool ok = ::GetFileInformationByHandle(h, &info) != 0;
+  ::CloseHandle(h);
+  if (!ok) return false;
+  id.volume = info.dwVolumeSerialNumber;
+  id.index = (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  id.size = (std::uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  id.written =
+      (std::uint64_t(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
+  return true;
+}
+#else
 bool WriteAll(int fd, const std::string& data) {
   std::size_t done = 0;
   while (done < data.size()) {
@@ -116,6 +148,7 @@ bool FollowLinks(const std::string& path, std::string& target) {
   }
   return true;
 }
+#endif
 
 // A settings file is short 8-bit text: UTF-16 or UTF-32 (either has a zero byte, or a byte-order mark)
 // and anything binary is not one.
@@ -128,6 +161,43 @@ enum class ReadResult { Read, Missing, Unusable };
 
 // Reads at most one byte more than a settings file may hold, so that neither the memory nor the time
 // depends on what lies there. Only a regular file is read: a FIFO in its place must not block us.
+#ifdef _WIN32
+ReadResult ReadSettingsText(const std::string& path, std::string& out) {
+  out.clear();
+  const std::wstring name = plat::Wide(path);
+  if (name.empty()) return ReadResult::Missing;
+  const HANDLE h =
+      ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    // A file that is there but cannot be read (locked, say) is unusable; a folder is left to the commit.
+    const DWORD attributes = ::GetFileAttributesW(name.c_str());
+    const bool file = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    return file ? ReadResult::Unusable : ReadResult::Missing;
+  }
+  bool ok = ::GetFileType(h) == FILE_TYPE_DISK;
+  const bool regular = ok;
+  if (ok) {
+    out.resize(TIniFile::kMaxFileSize + 1);
+    std::size_t have = 0;
+    while (have < out.size()) {
+      DWORD n = 0;
+      if (!::ReadFile(h, out.data() + have, DWORD(out.size() - have), &n, nullptr)) {
+        ok = false;
+        break;
+      }
+      if (n == 0) break;
+      have += n;
+    }
+    out.resize(have);
+    ok = ok && have <= TIniFile::kMaxFileSize && LooksLikeText(out);
+  }
+  ::CloseHandle(h);
+  if (ok) return ReadResult::Read;
+  out.clear();
+  return regular ? ReadResult::Unusable : ReadResult::Missing;
+}
+#else
 ReadResult ReadSettingsText(const std::string& path, std::string& out) {
   out.clear();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
@@ -162,14 +232,23 @@ ReadResult ReadSettingsText(const std::string& path, std::string& out) {
   out.clear();
   return regular ? ReadResult::Unusable : ReadResult::Missing;
 }
+#endif
 
-// A name for the temporary beside the target; O_EXCL makes a clash harmless.
+// A name for the temporary beside the target; O_EXCL (CREATE_NEW) makes a clash harmless.
 std::string TempSuffix() {
   static std::atomic<std::uint64_t> counter{0};
+#ifdef _WIN32
+  FILETIME now{};
+  ::GetSystemTimePreciseAsFileTime(&now);
+  std::uint64_t x = ((std::uint64_t(now.dwHighDateTime) << 32) | now.dwLowDateTime) ^
+                    (std::uint64_t(::GetCurrentProcessId()) << 40) ^
+                    (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+#else
   timespec ts{};
   ::clock_gettime(CLOCK_REALTIME, &ts);
   std::uint64_t x = std::uint64_t(ts.tv_nsec) ^ (std::uint64_t(ts.tv_sec) << 30) ^
                     (std::uint64_t(::getpid()) << 16) ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+#endif
   x ^= x >> 31;
   x *= 0xBF58476D1CE4E5B9ull;
   x ^= x >> 27;
@@ -181,7 +260,11 @@ std::string TempSuffix() {
 
 // The folder with its trailing "/" (empty for the current one), and the name in it.
 std::pair<std::string, std::string> SplitFolder(const std::string& path) {
+#ifdef _WIN32
+  const std::size_t slash = path.find_last_of("/\\:");
+#else
   const std::size_t slash = path.rfind('/');
+#endif
   const std::size_t cut = slash == std::string::npos ? 0 : slash + 1;
   return {path.substr(0, cut), path.substr(cut)};
 }
@@ -200,6 +283,27 @@ bool IsTempName(std::string_view name, std::string_view base) {
 // Removes the temporaries of `base` that a killed writer left in `dir`: our own files only, none that a
 // writer still holds locked (a writer keeps its lock until the rename), and none touched lately, which
 // covers the moment between a writer's creating its file and locking it.
+#ifdef _WIN32
+// A writer holds its temporary open without sharing it until it is written: Windows deletes none such.
+void RemoveLeftovers(const std::string& dir, const std::string& base) {
+  WIN32_FIND_DATAW found{};
+  const HANDLE h = ::FindFirstFileW(plat::Wide(dir + "." + base + ".*").c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return;
+  FILETIME now{};
+  ::GetSystemTimeAsFileTime(&now);
+  const std::uint64_t staleBefore =
+      ((std::uint64_t(now.dwHighDateTime) << 32) | now.dwLowDateTime) - 10 * 10'000'000ull;
+  do {
+    const std::uint64_t written =
+        (std::uint64_t(found.ftLastWriteTime.dwHighDateTime) << 32) | found.ftLastWriteTime.dwLowDateTime;
+    if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
+        written >= staleBefore || !IsTempName(plat::Utf8(found.cFileName), base))
+      continue;
+    ::DeleteFileW(plat::Wide(dir + plat::Utf8(found.cFileName)).c_str());
+  } while (::FindNextFileW(h, &found));
+  ::FindClose(h);
+}
+#else
 void RemoveLeftovers(const std::string& dir, const std::string& base) {
   const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd < 0) return;
@@ -225,6 +329,7 @@ void RemoveLeftovers(const std::string& dir, const std::string& base) {
   }
   ::closedir(d);
 }
+#endif
 
 }  // namespace
 
@@ -341,8 +446,24 @@ bool TIniFile::TImpl::Plan(const std::string& data, TPrepared& p) const {
   // A link says where the player keeps the file: replace the file it names, also one not there yet, and
   // keep the link.
   if (!FollowLinks(fileName, p.target)) return false;
-  struct stat st {};
   p.exists = false;
+#ifdef _WIN32
+  const std::wstring target = plat::Wide(p.target);
+  WIN32_FILE_ATTRIBUTE_DATA a{};
+  if (target.empty()) return false;
+  if (::GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &a)) {
+    // A file the player made read-only stays as it is.
+    if (a.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_READONLY))
+      return false;
+    if (!IdentityOf(target, p.was)) return false;
+    p.exists = true;
+  } else if (const DWORD e = ::GetLastError(); e != ERROR_FILE_NOT_FOUND && e != ERROR_PATH_NOT_FOUND) {
+    return false;
+  }
+  const auto [dir, base] = SplitFolder(p.target);
+  if (base.empty()) return false;
+#else
+  struct stat st {};
   if (::stat(p.target.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) return false;
     // A file the player made read-only stays as it is, though its folder would let it be replaced; the
@@ -361,6 +482,7 @@ bool TIniFile::TImpl::Plan(const std::string& data, TPrepared& p) const {
     struct stat folder {};
     if (::stat(dir.empty() ? "." : dir.c_str(), &folder) != 0 || folder.st_uid != 0) return false;
   }
+#endif
   p.dir = dir;
   p.base = base;
   p.data = data;
@@ -370,6 +492,40 @@ bool TIniFile::TImpl::Plan(const std::string& data, TPrepared& p) const {
 namespace {
 
 std::atomic<int> commitsUnderWay{0};
+
+#ifdef _WIN32
+using TTemp = HANDLE;
+const TTemp kNoTemp = INVALID_HANDLE_VALUE;
+
+// Puts p.data in the temporary, flushes it to disk, then moves it over the target, written through: a
+// reader sees the old file or the new one, never a part. A target another program holds open without
+// letting it go is left as it is.
+bool Replace(const TIniFile::TPrepared& p, HANDLE h) {
+  bool ok = true;
+  std::size_t done = 0;
+  while (ok && done < p.data.size()) {
+    DWORD n = 0;
+    ok = ::WriteFile(h, p.data.data() + done, DWORD(p.data.size() - done), &n, nullptr) && n > 0;
+    done += n;
+  }
+  ok = ok && ::FlushFileBuffers(h);
+  ok = ::CloseHandle(h) && ok;
+  const std::wstring temp = plat::Wide(p.temp);
+  ok = ok && ::MoveFileExW(temp.c_str(), plat::Wide(p.target).c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!ok) ::DeleteFileW(temp.c_str());
+  return ok;
+}
+
+TTemp OpenTemp(const std::string& name) {
+  return ::CreateFileW(plat::Wide(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+}
+
+bool TempTaken() { return ::GetLastError() == ERROR_FILE_EXISTS; }
+#else
+using TTemp = int;
+const TTemp kNoTemp = -1;
 
 // Puts p.data in the temporary open as fd, flushes it to disk, then renames it over the target: a reader
 // sees the old file or the new one, never a part. Only calls a signal handler may make.
@@ -406,6 +562,9 @@ int OpenTemp(const std::string& name) {
   return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 }
 
+bool TempTaken() { return errno == EEXIST; }
+#endif
+
 }  // namespace
 
 bool TIniFile::TImpl::Commit(const std::string& data) const {
@@ -413,13 +572,13 @@ bool TIniFile::TImpl::Commit(const std::string& data) const {
   if (!Plan(data, p)) return false;
   commitsUnderWay.fetch_add(1);
   RemoveLeftovers(p.dir, p.base);
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+  TTemp fd = kNoTemp;
+  for (int attempt = 0; attempt < 100 && fd == kNoTemp; ++attempt) {
     p.temp = p.dir + "." + p.base + TempSuffix();
     fd = OpenTemp(p.temp);
-    if (fd < 0 && errno != EEXIST) break;
+    if (fd == kNoTemp && !TempTaken()) break;
   }
-  const bool ok = fd >= 0 && Replace(p, fd);
+  const bool ok = fd != kNoTemp && Replace(p, fd);
   commitsUnderWay.fetch_sub(1);
   return ok;
 }
@@ -507,6 +666,18 @@ std::unique_ptr<const TIniFile::TPrepared> TIniFile::PrepareCommit() {
   return p;
 }
 
+#ifdef _WIN32
+bool TIniFile::CommitPrepared(const TPrepared& p) {
+  TPrepared::TIdentity now;
+  const bool exists = IdentityOf(plat::Wide(p.target), now);
+  bool ok = exists == p.exists;
+  if (ok && exists)
+    ok = now.volume == p.was.volume && now.index == p.was.index && now.size == p.was.size &&
+         now.written == p.was.written;
+  const HANDLE h = ok ? OpenTemp(p.temp) : INVALID_HANDLE_VALUE;
+  return h != INVALID_HANDLE_VALUE && Replace(p, h);
+}
+#else
 bool TIniFile::CommitPrepared(const TPrepared& p) {
   const int saved = errno;
   // A file changed since (by another writer, or by our own end after all) is not ours to replace.
@@ -521,6 +692,7 @@ bool TIniFile::CommitPrepared(const TPrepared& p) {
   errno = saved;
   return ok;
 }
+#endif
 
 bool TIniFile::Committing() { return commitsUnderWay.load() > 0; }
 

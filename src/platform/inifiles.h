@@ -2,9 +2,12 @@
 // everything the program does not touch stays as the user left it.
 #pragma once
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -66,5 +69,11 @@ class TIniFile {
 struct TIniFile::TPrepared {
   std::string target, dir, base, temp, data;
   bool exists = false;
+#ifdef _WIN32
+  struct TIdentity {
+    std::uint64_t volume = 0, index = 0, size = 0, written = 0;
+  } was;
+#else
   struct stat was {};
+#endif
 };

@@ -19,6 +19,12 @@ int Whole(const char* s, int max) {
   return v <= max ? v : 0;
 }
 
+// Nearest whole, halves down: 144 dpi stays 1, 240 gives 2. 0 for what is no screen's.
+int OfDpi(double dpi) {
+  if (!std::isfinite(dpi) || dpi < 24 || dpi > 96 * 16) return 0;
+  return std::clamp(int(std::ceil(dpi / 96.0 - 0.5)), 1, kMaxScale);
+}
+
 // The scale Xft.dpi asks for, 0 when there is none or it cannot be read.
 int FromDpi(const std::string& resources) {
   std::istringstream in(resources);
@@ -28,10 +34,8 @@ int FromDpi(const std::string& resources) {
     char* end = nullptr;
     const double dpi = std::strtod(v, &end);
     while (end && (*end == ' ' || *end == '\t')) ++end;
-    if (end == v || !end || *end != '\0' || !std::isfinite(dpi) || dpi < 24 || dpi > 96 * 16) return 0;
-    // Nearest whole, halves down: 144 dpi stays 1, 240 gives 2.
-    const int s = int(std::ceil(dpi / 96.0 - 0.5));
-    return std::clamp(s, 1, kMaxScale);
+    if (end == v || !end || *end != '\0') return 0;
+    return OfDpi(dpi);
   }
   return 0;
 }
@@ -41,6 +45,7 @@ int FromDpi(const std::string& resources) {
 int ChooseScale(const ScaleRequest& r, TPoint windowSize) {
   int s = Whole(r.kolu, kMaxScale);
   if (!s) s = FromDpi(r.resources);
+  if (!s && r.dpi > 0) s = OfDpi(r.dpi);
   if (!s) s = std::min(Whole(r.gdk, 9), kMaxScale);
   if (!s) s = std::clamp(r.output, 0, kMaxScale);
   if (!s) s = 1;

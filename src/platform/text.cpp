@@ -1,9 +1,8 @@
-// The text engine: font lookup through fontconfig, FreeType faces and a per-face glyph cache, and the
+// The text engine: font lookup (font_files), FreeType faces and a per-face glyph cache, and the
 // coverage blitter for straight and upward text.
 // Sections: glyphs, blitting, fonts and faces, measuring and drawing.
 #include "text.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_FONT_FORMATS_H
@@ -16,6 +15,8 @@
 #include <tuple>
 #include <unordered_map>
 #include <vector>
+
+#include "font_files.h"
 
 namespace plat {
 
@@ -117,7 +118,7 @@ void BlitUpward(std::uint32_t* pixels, int stride, const Area& a, long long cx, 
 
 struct TextEngine::Impl {
   FT_Library lib = nullptr;
-  FcConfig* fc = nullptr;  // a reference to the process's configuration, dropped at exit
+  FontFiles files;
   bool closed = false;
   TextStats stats;
   // (file, index, height) -> face; a null entry remembers a file that would not open.
@@ -136,13 +137,11 @@ struct TextEngine::Impl {
     // Pin the interpreter so FREETYPE_PROPERTIES in the environment cannot move the layout.
     FT_UInt version = TT_INTERPRETER_VERSION_40;
     FT_Property_Set(lib, "truetype", "interpreter-version", &version);
-    // The one cairo's pictures use too: fontconfig reads its files and scans the fonts once, not twice.
-    fc = FcConfigReference(nullptr);
   }
 
   ~Impl() { Close(); }
 
-  // Frees FreeType and fontconfig; afterwards every font lookup fails, so text draws nothing.
+  // Frees FreeType and the font lookup; afterwards every font lookup fails, so text draws nothing.
   void Close() {
     has_last = false;
     resolved.clear();
@@ -152,43 +151,23 @@ struct TextEngine::Impl {
     faces.clear();
     if (lib) FT_Done_FreeType(lib);
     lib = nullptr;
-    if (fc) FcConfigDestroy(fc);
-    fc = nullptr;
+    files.Close();
     closed = true;
   }
 
-  // Asks fontconfig for a file; false when it has nothing.
-  bool Match(const std::string& family, const FontSpec& f, std::string& file, int& index) {
-    if (!fc) return false;
-    FcPattern* pat = FcPatternCreate();
-    if (!pat) return false;
-    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pat, FC_WEIGHT, f.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pat, FC_SLANT, f.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddDouble(pat, FC_PIXEL_SIZE, f.height);
-    FcConfigSubstitute(fc, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(fc, pat, &result);
-    FcPatternDestroy(pat);
-    if (!match) return false;
-    FcChar8* path = nullptr;
-    bool ok = FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path;
-    if (ok) {
-      file = reinterpret_cast<const char*>(path);
-      if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
-    }
-    FcPatternDestroy(match);
-    return ok;
-  }
-
-  Face* Open(const std::string& file, int index, int height) {
-    auto key = std::make_tuple(file, index, height);
+  Face* Open(const FontFile& file, int height) {
+    // A face in memory is known by its place there.
+    const std::string name =
+        file.data ? "@" + std::to_string(reinterpret_cast<std::uintptr_t>(file.data)) : file.path;
+    auto key = std::make_tuple(name, file.index, height);
     auto it = faces.find(key);
     if (it != faces.end()) return it->second.get();
     std::unique_ptr<Face> face;
     FT_Face ft = nullptr;
-    if (lib && FT_New_Face(lib, file.c_str(), index, &ft) == 0) {
+    const bool opened =
+        lib && (file.data ? FT_New_Memory_Face(lib, file.data, FT_Long(file.size), file.index, &ft)
+                          : FT_New_Face(lib, file.path.c_str(), file.index, &ft)) == 0;
+    if (opened) {
       if (FT_Set_Pixel_Sizes(ft, 0, static_cast<FT_UInt>(height)) == 0) {
         face = std::make_unique<Face>();
         face->ft = ft;
@@ -216,9 +195,8 @@ struct TextEngine::Impl {
       face = it->second;
     } else {
       for (const char* family : {f.name.c_str(), "sans-serif"}) {
-        std::string file;
-        int index = 0;
-        if (Match(family, f, file, index)) face = Open(file, index, f.height);
+        FontFile file;
+        if (files.Find(family, f.bold, f.italic, f.height, file)) face = Open(file, f.height);
         if (face) break;
       }
       resolved.emplace(key, face);

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/picture_font.h"
+
 namespace res {
 
 namespace {
@@ -129,8 +131,13 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double rad
 
 void UseFont(cairo_t* cr, Font font, double size) {
   const char* family = font == Font::SerifBold ? "Liberation Serif" : "Liberation Sans";
+#ifdef _WIN32
+  // No fontconfig there: the faces the executable carries.
+  cairo_set_font_face(cr, plat::PictureFontFace(family, font != Font::Sans));
+#else
   const auto weight = font == Font::Sans ? CAIRO_FONT_WEIGHT_NORMAL : CAIRO_FONT_WEIGHT_BOLD;
   cairo_select_font_face(cr, family, CAIRO_FONT_SLANT_NORMAL, weight);
+#endif
   cairo_set_font_size(cr, size);
 }
 

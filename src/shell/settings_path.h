@@ -1,5 +1,6 @@
 // Where the settings file lives: beside the executable while that folder can be written and is no
-// installation (a build folder, a portable copy), otherwise in the player's configuration folder.
+// installation (a build folder, a portable copy), otherwise in the player's configuration folder
+// (~/.config/kolu; on Windows %APPDATA%\KOLU).
 #pragma once
 
 #include <string>
@@ -20,6 +21,9 @@ struct Situation {
   // The executable lies where an installation puts it (the installed menu entry is beside it): it never
   // writes beside itself, for root neither, and what lies there is none of the player's.
   bool installed = false;
+#ifdef _WIN32
+  std::string appData;  // the player's roaming application data folder, empty when unknown
+#endif
 };
 
 struct Place {

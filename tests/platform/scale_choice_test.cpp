@@ -65,3 +65,27 @@ TEST(ScaleChoiceTest, FollowsThePlayerThenTheDesktop) {
         << (c.gdk ? c.gdk : "unset") << ", output " << c.output << ", area " << c.area.x << "x" << c.area.y;
   }
 }
+
+// Windows: the monitor's DPI by the same rule as Xft.dpi, after the player's KOLU_SCALE and before the rest.
+TEST(ScaleChoiceTest, TheMonitorsDpi) {
+  struct Case {
+    const char* kolu;
+    double dpi;
+    TPoint area;
+    int want;
+  };
+  const Case cases[] = {
+      {nullptr, 96, kRoomy, 1},        {nullptr, 120, kRoomy, 1},  // 125 %
+      {nullptr, 144, kRoomy, 1},       {nullptr, 168, kRoomy, 2},  // 150 % stays sharp at 1, 175 % goes to 2
+      {nullptr, 192, kRoomy, 2},       {nullptr, 288, kRoomy, 3}, {nullptr, 480, kRoomy, 4},
+      {nullptr, 192, {1920, 1040}, 1},  // 2 x 700 does not fit over the task bar
+      {"3", 192, kRoomy, 3},           {nullptr, 0, kRoomy, 1},   {nullptr, -96, kRoomy, 1},
+  };
+  for (const Case& c : cases) {
+    plat::ScaleRequest r;
+    r.kolu = c.kolu;
+    r.dpi = c.dpi;
+    r.workArea = c.area;
+    EXPECT_EQ(plat::ChooseScale(r), c.want) << "dpi " << c.dpi << ", area " << c.area.x << "x" << c.area.y;
+  }
+}

@@ -526,7 +526,7 @@ TEST(ContactSheet, ShowsEveryPictureTwiceAsLargeAndIsWritten) {
   const std::string path = (dir / "contact_sheet.png").string();
   ASSERT_TRUE(plat::WritePng(path, sheet.Pixels(), kWidth, height)) << path;
   EXPECT_GT(std::filesystem::file_size(path, ec), std::uintmax_t(kWidth) * std::uintmax_t(height));
-  std::printf("contact sheet: %s\n", std::filesystem::absolute(path).c_str());
+  std::printf("contact sheet: %s\n", std::filesystem::absolute(path).string().c_str());
 }
 
 }  // namespace

@@ -171,7 +171,7 @@ TEST_F(OptionsTest, UnwritableLocationLeavesTheOptionsUnsaved) {
   std::ofstream(blocker) << "kein Ordner\n";
   TForm1::settingsFolder = blocker;
   Start();
-  EXPECT_EQ(f->datei, blocker + "/kluini.mrk");
+  EXPECT_EQ(std::filesystem::path(f->datei), std::filesystem::path(blocker) / "kluini.mrk");
   EnterName();
   Click(f->schwer);
   ExpectChoice({true, false, true, false});

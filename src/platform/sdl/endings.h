@@ -34,4 +34,9 @@ void WatchDisplay();
 // then a line naming what went away, exit code 1, as on X11.
 [[noreturn]] void EndOnLostDisplay(const char* what);
 
+#ifdef _WIN32
+// The desktop session ends (WM_ENDSESSION): the settings written now, before Windows ends the process.
+void SessionEnds();
+#endif
+
 }  // namespace plat

@@ -3,11 +3,14 @@
 #include "sdl_backend.h"
 
 #include <SDL.h>
+#ifndef _WIN32
 #include <poll.h>
+#endif
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -107,7 +110,11 @@ class SdlBackend final : public Backend {
   // The same for a new size of w x h units, which SDL would otherwise clamp to the old one.
   void FixSize(int w, int h);
   // What the device scale is chosen from, with the output's scale and the work area of the display.
-  ScaleRequest Request(int output, TRect workArea) const;
+  ScaleRequest Request(int output, TRect workArea, double dpi = 0) const;
+#ifdef _WIN32
+  // The DPI SDL reports for the display, 0 when it cannot tell.
+  double MonitorDpi(int display) const;
+#endif
   // Wayland: the scale of the output the window is on, followed when the window reaches an output of
   // another scale or its output's scale changes (outputChanged: an output told a new scale).
   void FollowOutputScale(bool outputChanged = false);
@@ -287,6 +294,9 @@ std::string EnvText(const char* name) {
 std::vector<Driver> DriverChoice() {
   const std::string set = EnvText("SDL_VIDEODRIVER");
   if (!set.empty()) return {{nullptr, "SDL_VIDEODRIVER=" + set, {}}};
+#ifdef _WIN32
+  return {{"windows", "the Windows desktop", {}}};
+#endif
   const std::string x = EnvText("DISPLAY");
   Driver x11{"x11", "X11 display " + x, x.empty() ? "X11: DISPLAY is not set" : ""};
   const std::string wd = EnvText("WAYLAND_DISPLAY"), run = EnvText("XDG_RUNTIME_DIR");
@@ -328,8 +338,13 @@ bool SdlBackend::StartVideo() {
   SDL_SetHint("SDL_VIDEO_X11_XINPUT2", "0");
   // The window draws its own title bar; libdecor would only hide the toplevel the compositor's move needs.
   SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
+#ifdef _WIN32
+  // Sizes in the monitor's own pixels, each monitor's scale its own; the manifest says the same.
+  SDL_SetHint("SDL_WINDOWS_DPI_AWARENESS", "permonitorv2");
+#else
   setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
+#endif
   // sdl2-compat has SDL 3 count a Wayland window's sizes, pointer and displays in device pixels, and
   // our scale would multiply them once more: the units stay SDL 2's, whatever the environment says.
   SDL_SetHintWithPriority("SDL_VIDEO_WAYLAND_SCALE_TO_DISPLAY", "0", SDL_HINT_OVERRIDE);
@@ -522,6 +537,7 @@ bool SdlBackend::WaitUntilNs(bool forever, std::int64_t deadline) {
       nanosleep(&ts, nullptr);
       continue;
     }
+#ifndef _WIN32
     if (xfd_ >= 0) {
       // On X11 the wait is the one SDL's would be, on the connection, but to the nanosecond: it ends as
       // the deadline passes, where SDL's whole milliseconds would end it early or up to one late. The
@@ -535,6 +551,7 @@ bool SdlBackend::WaitUntilNs(bool forever, std::int64_t deadline) {
       if (ready != 0) Pump();
       continue;
     }
+#endif
     // Elsewhere SDL waits whole milliseconds and may return a fraction early, and events we ignore wake
     // it too: wait again for what is left, rounded up.
     const int waitMs = forever ? -1 : int(std::min<std::int64_t>((left + 999'999) / 1'000'000, INT_MAX));
@@ -894,8 +911,9 @@ void SdlBackend::SetTextInput(bool on) {
     SDL_StopTextInput();
 }
 
-ScaleRequest SdlBackend::Request(int output, TRect workArea) const {
+ScaleRequest SdlBackend::Request(int output, TRect workArea, double dpi) const {
   ScaleRequest r;
+  r.dpi = dpi;
   r.kolu = std::getenv("KOLU_SCALE");
   r.gdk = std::getenv("GDK_SCALE");
   r.resources = X11Resources();
@@ -906,12 +924,45 @@ ScaleRequest SdlBackend::Request(int output, TRect workArea) const {
 
 int SdlBackend::PreferredScale() {
   if (!StartVideo()) return ChooseScale(Request(0, {}));
+#ifdef _WIN32
+  // The window opens centred on the first monitor, at the scale that monitor asks for.
+  return ChooseScale(Request(0, WorkArea(), MonitorDpi(0)));
+#endif
   // Before the window is on any output: the first one the compositor lists.
   outputScale_ = WaylandOutputScale();
   return ChooseScale(Request(outputScale_, WorkArea()));
 }
 
+#ifdef _WIN32
+double SdlBackend::MonitorDpi(int display) const {
+  float ddpi = 0;
+  return SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 ? ddpi : 0;
+}
+#endif
+
 void SdlBackend::FollowOutputScale(bool outputChanged) {
+#ifdef _WIN32
+  // Moved to a monitor of another scale: drawn anew at that one's, the window as large as it makes it.
+  if (window_) {
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    if (display == display_ && !outputChanged) return;
+    display_ = display;
+    SDL_Rect u{};
+    const TRect area = SDL_GetDisplayUsableBounds(display, &u) == 0 ? TRect{0, 0, u.w, u.h} : TRect{};
+    const TPoint base{width_ / deviceScale_, height_ / deviceScale_};
+    const int device = ChooseScale(Request(0, area, MonitorDpi(display)), base);
+    if (device == deviceScale_) return;
+    width_ = base.x * device;
+    height_ = base.y * device;
+    deviceScale_ = device;
+    FixSize(width_, height_);
+    Event ev;
+    ev.kind = EventKind::Rescale;
+    ev.x = device;
+    queue_.push_back(ev);
+  }
+  return;
+#endif
   if (!ownFrames_ || !window_) return;
   int w = 0, h = 0, pw = 0, ph = 0;
   SDL_GetWindowSize(window_, &w, &h);
@@ -1031,6 +1082,13 @@ std::string SdlBackend::ClipboardText() {
   std::string s = t ? t : "";
   SDL_free(t);
   return s;
+}
+
+void TellStartFailure(const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+#ifdef _WIN32
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "KOLU", line.c_str(), nullptr);
+#endif
 }
 
 std::unique_ptr<Backend> CreateSdlBackend() {

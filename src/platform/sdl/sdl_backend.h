@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "../backend.h"
 
@@ -12,5 +13,8 @@ namespace plat {
 // is none that shows a window; DestroyWindow shuts SDL down, and the first call that needs it again starts
 // it anew. CreateWindow throws when there is no way to show frames on the display.
 std::unique_ptr<Backend> CreateSdlBackend();
+// The one line of a start that cannot show the game, to the one who started it: the error output, and
+// on Windows, where a program started from the desktop has none, a message box too.
+void TellStartFailure(const std::string& line);
 
 }  // namespace plat
