@@ -46,6 +46,7 @@ while IFS= read -r line; do
     KOLU_*:* | CMAKE_BUILD_TYPE:* | CMAKE_TOOLCHAIN_FILE:* | CMAKE_PREFIX_PATH:* | CMAKE_FIND_ROOT_PATH:* | \
       CMAKE_C_COMPILER:* | CMAKE_CXX_COMPILER:* | CMAKE_RC_COMPILER:* | CMAKE_C_FLAGS:* | CMAKE_CXX_FLAGS:* | \
       CMAKE_EXE_LINKER_FLAGS:* | PKG_CONFIG_EXECUTABLE:*)
+      [ "$type" != UNINITIALIZED ] || type=STRING # given with -D and no type
       printf 'set(%s [==[%s]==] CACHE %s "")\n' "$name" "$value" "$type" ;;
   esac
 done <"$build/CMakeCache.txt" >"$tmp/settings.cmake"
