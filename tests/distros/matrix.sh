@@ -8,8 +8,10 @@
 #   debian13      a Debian 13 root (tests/distros/debian13.sh; GCC 14, SDL 2.32): the whole suite on
 #                 the release build
 #   debian13-compat  the same with sdl2-compat 2.32 over SDL 3.2
+#   windows       this machine: the Windows program cross-built (MinGW-w64, the libraries from Debian's
+#                 source packages) and its tests under Wine (./setup.sh windows)
 # Settings (environment):
-#   KOLU_MATRIX  the stages to run, in order (default: all four, as above)
+#   KOLU_MATRIX  the stages to run, in order (default: all five, as above)
 #   and those of tests/distros/debian13.sh (KOLU_ROOTS, KOLU_MIRROR)
 # Each stage's output goes to the terminal and to build-matrix/STAGE.log; a table of the stages, their
 # results, tests passed and times ends the run.
@@ -17,7 +19,7 @@ set -uo pipefail
 # Read whole before it runs: a change to this file meanwhile (a pull) cannot reach a running copy.
 {
 cd "$(dirname "$0")/../.." || exit 2
-stages=${KOLU_MATRIX:-debian12 clang debian13 debian13-compat}
+stages=${KOLU_MATRIX:-debian12 clang debian13 debian13-compat windows}
 logs=build-matrix
 mkdir -p "$logs"
 
@@ -37,6 +39,7 @@ stage() {
       ;;
     debian13) bash tests/distros/debian13.sh sdl2 ;;
     debian13-compat) bash tests/distros/debian13.sh sdl2-compat ;;
+    windows) KOLU_WERROR=1 ./setup.sh windows ;;
     *) echo "matrix: unknown stage $1" >&2; return 2 ;;
   esac
 }
