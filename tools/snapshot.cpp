@@ -1,11 +1,12 @@
 // Developer tool: runs the window headless to a named point and writes what it shows as PNG (or, named
 // *.ppm, as a binary PPM, which the window tests compare with the screen).
-//   snapshot [--scale N] POINT OUT.png      N: device pixels to a window pixel (1..4, default 1); POINT: fade
-//   (during the fade-in), table (the table as the intro starts), intro (the logo half-way up), name (a name
-//   typed into the entry), refused (the computer's name refused), between (the table between games), deal (a
-//   game dealt, the player to move), flight (a value flying to its row), bonus (a bonus flashing), face (a
-//   face commenting the score), result (the result panel), won, lost, draw (the result panel of a game the
-//   player won, lost or drew)
+//   snapshot [--scale N] [--name-file FILE] POINT OUT.png
+//   N: device pixels to a window pixel (1..4, default 1); FILE: one line of UTF-8, the name typed for the
+//   points past the name entry instead of "Spieler"; POINT: fade (during the fade-in), table (the table as
+//   the intro starts), intro (the logo half-way up), name (a name typed into the entry), refused (the
+//   computer's name refused), between (the table between games), deal (a game dealt, the player to move),
+//   flight (a value flying to its row), bonus (a bonus flashing), face (a face commenting the score), result
+//   (the result panel), won, lost, draw (the result panel of a game the player won, lost or drew)
 // The robot plays the player: it types a name and presses Enter; for the game's points it starts a
 // game and drags the first open card onto its row whenever it is the player's turn. The settings file lives
 // in a fresh temporary folder, so every run starts from the default options and leaves nothing behind. The
@@ -65,6 +66,19 @@ bool EndsWith(const std::string& s, const std::string& end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
+// The name of one line of FILE, in UTF-8: a Windows command line passes no UTF-8 to main.
+bool ReadName(const char* path, std::string& name) {
+  std::FILE* f = std::fopen(path, "rb");
+  if (!f) return false;
+  char line[256];
+  const bool read = std::fgets(line, sizeof line, f) != nullptr;
+  std::fclose(f);
+  if (!read) return false;
+  name = line;
+  while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+  return !name.empty();
+}
+
 bool SavePpm(const plat::HeadlessBackend& b, const char* path) {
   std::FILE* f = std::fopen(path, "wb");
   if (!f) return false;
@@ -97,13 +111,19 @@ int main(int argc, char** argv) {
        {"Spieler", true, [] { return Form1->Panel1->Visible() && Form1->gess == Form1->gesc; }, true, 1146}},
   };
   int scale = 1;
-  if (argc == 5 && std::string(argv[1]) == "--scale") {
-    scale = std::atoi(argv[2]);
+  std::string name;
+  bool usable = true;
+  while (argc >= 3 && std::string(argv[1]).starts_with("--")) {
+    const std::string option = argv[1];
+    if (option == "--scale")
+      scale = std::atoi(argv[2]);
+    else if (option != "--name-file" || !ReadName(argv[2], name))
+      usable = false;
     argv += 2;
     argc -= 2;
   }
-  if (argc != 3 || !points.count(argv[1]) || scale < 1 || scale > 4) {
-    std::fprintf(stderr, "usage: snapshot [--scale N] POINT OUT.png\npoints:");
+  if (!usable || argc != 3 || !points.count(argv[1]) || scale < 1 || scale > 4) {
+    std::fprintf(stderr, "usage: snapshot [--scale N] [--name-file FILE] POINT OUT.png\npoints:");
     for (auto& [name, _] : points) std::fprintf(stderr, " %s", name.c_str());
     std::fprintf(stderr, "\n");
     return 2;
@@ -126,7 +146,7 @@ int main(int argc, char** argv) {
   hb->Robot = [&](plat::HeadlessBackend& b) {
     if (saved) return;
     if (point.typed && !typed && NameEntryShows()) {
-      b.Type(point.typed, 300);
+      b.Type(name.empty() ? point.typed : name, 300);
       if (point.enter) b.Key(VK_RETURN, 0, 200);
       typed = true;
       return;

@@ -155,6 +155,9 @@ else
   where || die "the window is gone after the minimise"
   state=$(sed -n 's/^ *Map State: *//p' <<<"$info")
   echo "after the minimise the window is $state at ($left, $top); WM_STATE: $(xprop -id "$wid" WM_STATE | sed 's/^WM_STATE[^:]*: *//')"
+  # Under Wine the window manager iconifies what Windows minimises.
+  [ -n "$kolu_windows" ] && [ "$DESKTOP" = openbox ] && [ "$state" = IsViewable ] &&
+    fail "the minimised window still shows under Wine and openbox"
   if [ "$state" != IsViewable ]; then
     # Something iconified it after all: show it again to go on.
     timeout 5 xdotool windowmap --sync "$wid" || die "cannot show the window again"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The real window at the desktop's scale: on X11 Xft.dpi 192, under the compositor an output at scale 2.
+# The real window at the desktop's scale: on X11 Xft.dpi 192 (under Wine its DPI 192), under the compositor
+# an output at scale 2.
 # The window is 864 x 1400 device pixels where that fits the work area (a 1920 x 1600 screen), and
 # 432 x 700 where it does not (1280 x 1024); on X11 centred; the title bar its scale times 36 pixels high;
 # at 2x drawn at 2x, not enlarged; a title-bar drag moves it and a click reaches the control under the
@@ -20,6 +21,8 @@ start_xvfb
 # no X display to read it from: there the output's scale is what counts.
 xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t192\n')" ||
   die "cannot set Xft.dpi"
+# A Windows build under Wine takes Wine's own DPI, not the X resources'.
+KOLU_WINE_DPI=192
 unset KOLU_SCALE GDK_SCALE
 start_kolu "$kolu"
 

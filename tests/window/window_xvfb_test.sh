@@ -49,9 +49,12 @@ if ! on_wayland; then
   if [[ ! $hints =~ =\ (0x[0-9a-f]+),\ 0x[0-9a-f]+,\ 0x0(,|$) ]] || (((BASH_REMATCH[1] & 2) == 0)); then
     fail "the window does not ask to be undecorated: $hints"
   fi
-  # The desktop file's name, for docks to find its icon; the old title as what its type says.
-  xprop -id "$wid" WM_CLASS | grep -qF '"de.zeksoftware.kolu", "de.zeksoftware.kolu"' ||
-    fail "the window class is not the desktop file's name: $(xprop -id "$wid" WM_CLASS)"
+  # The desktop file's name, for docks to find its icon (under Wine the class is Wine's: the program's
+  # file name); the old title as what its type says.
+  if [[ $kolu != *.exe ]]; then
+    xprop -id "$wid" WM_CLASS | grep -qF '"de.zeksoftware.kolu", "de.zeksoftware.kolu"' ||
+      fail "the window class is not the desktop file's name: $(xprop -id "$wid" WM_CLASS)"
+  fi
   [ "$(xprop -id "$wid" WM_NAME)" = "WM_NAME(STRING) = \"KOLU$(printf '\302\240') \"" ] ||
     fail "WM_NAME is not the caption in Latin-1: $(xprop -id "$wid" WM_NAME)"
 fi

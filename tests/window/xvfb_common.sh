@@ -9,6 +9,8 @@
 #   KOLU_DESKTOP=weston    weston's desktop shell on its X11 back end, the same way
 #   KOLU_DESKTOP=sway      sway, a tiling compositor, on wlroots' X11 back end, the same way; as the user
 #                          nobody when the test runs as root (sway will not run as root)
+# KOLU may be a Windows build, KOLU.exe, which runs under Wine (tests/windows/wine_env.sh) on the X11
+# desktops.
 # Under the compositor OUTPUT_SCALE is its output's scale (1 unless set) and WINDOW_SCALE the one the window
 # is expected at (1 unless set), by which the window is found.
 
@@ -280,20 +282,40 @@ launch() {
   local -a signals
   read -r -a signals <<<"${kolu_signals:---default-signal=INT,HUP}"
   if [ -n "${closed_stderr:-}" ]; then
-    env "${signals[@]}" "$@" "$tmp/kolu" >"$tmp/kolu.log" 2> >(exec true) &
+    env "${signals[@]}" "$@" "${kolu_wrap[@]}" "${kolu_run[@]}" >"$tmp/kolu.log" 2> >(exec true) &
   elif [ -n "${closed_std:-}" ]; then
-    env "${signals[@]}" "$@" "$tmp/kolu" <&- >&- 2>&- &
+    env "${signals[@]}" "$@" "${kolu_wrap[@]}" "${kolu_run[@]}" <&- >&- 2>&- &
   else
-    env "${signals[@]}" "$@" "$tmp/kolu" >"$tmp/kolu.log" 2>&1 &
+    env "${signals[@]}" "$@" "${kolu_wrap[@]}" "${kolu_run[@]}" >"$tmp/kolu.log" 2>&1 &
   fi
   kolu_pid=$!
+}
+
+# The program the copy is started as: the copy itself, or for a Windows build (KOLU.exe) Wine with it;
+# kolu_wrap, words before it, a command that starts it (and must end as it by exec).
+kolu_run=("$tmp/kolu") kolu_wrap=() kolu_windows=""
+# A Windows build's copy, kolu.exe beside where the settings go, run by Wine in a prefix of the test's own
+# on this X server; KOLU_WINE_DPI, when set, is Wine's DPI (LogPixels) for it.
+copy_windows_build() {
+  on_wayland && { echo "SKIP: a Windows build runs on X11 under Wine, not on $DESKTOP"; exit 77; }
+  if [ -z "${WINEPREFIX:-}" ] || [ -z "${wine_env_tmp:-}" ]; then
+    source "$(dirname "${BASH_SOURCE[0]}")/../windows/wine_env.sh"
+    wine_env_start || die "cannot make a Wine prefix"
+    [ -z "${KOLU_WINE_DPI:-}" ] || wine_env_dpi "$KOLU_WINE_DPI" || die "cannot set Wine's DPI"
+  fi
+  cp "$1" "$tmp/kolu.exe" || die "cannot copy $1"
+  kolu_run=(wine "$tmp/kolu.exe") kolu_windows=1
 }
 
 # A copy in a directory of its own: no settings file from an earlier run, none left behind; under the
 # compositor with the environment kolu_env (words for env) beside the display's. Sets kolu_pid and wid.
 kolu_env=()
 start_kolu() {
-  cp "$1" "$tmp/kolu" || die "cannot copy $1"
+  if [[ $1 == *.exe ]]; then
+    copy_windows_build "$1"
+  else
+    cp "$1" "$tmp/kolu" || die "cannot copy $1"
+  fi
   if on_wayland; then
     launch -u DISPLAY WAYLAND_DISPLAY="$wayland_display" "${kolu_env[@]}"
     # The input focus of the X server goes to the compositor's window, which hands it on.
@@ -328,10 +350,13 @@ expect_exit() {
 # when there is no file.   expect_settings LINE ...
 ini="$tmp/kluini.mrk"
 expect_settings() {
-  local before=$failures line
+  local before=$failures line lines
   [ -f "$ini" ] || { fail "no kluini.mrk beside the program"; return 1; }
+  lines=$(cat "$ini")
+  # A Windows build may end its lines as Windows does, with CR LF.
+  [ -z "$kolu_windows" ] || lines=${lines//$'\r'/}
   for line in "$@"; do
-    grep -qxF "$line" "$ini" || fail "kluini.mrk lacks the line $line"
+    grep -qxF "$line" <<<"$lines" || fail "kluini.mrk lacks the line $line"
   done
   [ "$failures" -eq "$before" ] || sed 's/^/kluini.mrk: /' "$ini"
 }

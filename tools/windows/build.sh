@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows program, cross-built here (./setup.sh windows): installs what is missing, cross-builds the
 # libraries (tools/windows/cross_libraries.sh, kept in a cache), builds build-windows/kolu.exe with its
-# tests, and runs them under Wine in a Wine prefix of the build's own.
+# tests and what a player downloads (build-windows/kolu-VERSION-windows-x64.zip and
+# kolu-VERSION-setup.exe, data/windows), and runs the tests under Wine in a Wine prefix of the build's own.
 # Settings (environment):
 #   KOLU_WERROR=1        a compiler warning fails the build
 #   KOLU_WINDOWS_TESTS=0 build only
@@ -12,7 +13,9 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 packages=(build-essential cmake pkg-config g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
-  binutils-mingw-w64-x86-64 wine wine64 googletest fonts-liberation2)
+  binutils-mingw-w64-x86-64 wine wine64 googletest fonts-liberation2 nsis zip)
+# The packages' tests under Wine: unpacking, a virtual X server with a window manager, and reading windows.
+[ "${KOLU_WINDOWS_TESTS:-1}" = 0 ] || packages+=(unzip xvfb openbox xdotool x11-utils)
 . tools/install_missing.sh
 install_missing "${packages[@]}"
 

@@ -1,1 +1,0 @@
-# The Windows build's tests beyond the suite, run under Wine (the emulator of the cross build).
