@@ -31,6 +31,8 @@ packages=(build-essential cmake pkg-config "$sdl_package" libx11-dev libxrandr-d
   libfontconfig-dev fonts-liberation2 libcairo2-dev googletest libgtest-dev)
 [ "$mode" = test ] && packages+=(xvfb xauth xdotool x11-utils x11-xserver-utils openbox mutter weston sway dbus-daemon
   procps desktop-file-utils appstream dpkg-dev lintian valgrind libxtst-dev)
+# As on many X11 desktops: a libdbus that finds no session bus starts one through the X display.
+[ "$mode" = test ] && packages+=(dbus-x11)
 
 . tools/install_missing.sh
 install_missing "${packages[@]}"
@@ -47,10 +49,34 @@ fi
 # A real-window test shares the machine with the whole suite; one that fails is run once more (its first
 # failure stays in the log), so a desktop slowed by a busy machine fails nothing, while a fault fails twice.
 retry=(--repeat until-pass:2)
-ctest --test-dir build --output-on-failure -j"$jobs" "${retry[@]}"
+# Whatever a pass starts carries a mark of it in its environment: a process still marked once the pass
+# is over (a desktop's bus, a test killed at its time limit) outlived its test, is named and ended, and
+# fails the run.
+suite() {
+  local mark="KOLU_SUITE_PASS=$$.$1" rc=0 f p left=""
+  # --timeout: the limit of a test that sets none of its own.
+  env "$mark" ctest --test-dir "$1" --output-on-failure -j"$jobs" --timeout 600 "${retry[@]}" || rc=$?
+  sleep 1
+  for f in $(grep -lsxzF "$mark" /proc/[0-9]*/environ); do
+    p=${f#/proc/} p=${p%/environ}
+    left+=" $p"
+  done
+  for p in $left; do
+    echo "suite $1: left running: $p $(tr '\0' ' ' 2>/dev/null <"/proc/$p/cmdline")"
+    kill -KILL "$p" 2>/dev/null
+  done
+  if [ -n "$left" ]; then
+    echo "suite $1: FAILED, $(wc -w <<<"$left") process(es) left running"
+    rc=1
+  else
+    echo "suite $1: no process it started is left running"
+  fi
+  return "$rc"
+}
+suite build
 [ "${KOLU_SANITIZERS:-1}" = 0 ] && exit 0
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKOLU_SANITIZE=ON -DKOLU_WERROR="$werror" >/dev/null
 cmake --build build-asan -j"$jobs"
-ctest --test-dir build-asan --output-on-failure -j"$jobs" "${retry[@]}"
+suite build-asan
 exit
 }

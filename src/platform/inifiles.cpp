@@ -130,12 +130,28 @@ bool WriteAll(int fd, const std::string& data) {
   return true;
 }
 
+// A link of another user's (neither ours nor root's) among the folders of `path` may lead only into a
+// place of that user's: root given a user's home (sudo -E) must not be led by that user into a folder of
+// root's, nor one user by another into a third's.
+bool FoldersStayTheirs(const std::string& path) {
+  for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    const std::string folder = path.substr(0, slash);
+    struct stat link {};
+    struct stat place {};
+    if (::lstat(folder.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) continue;
+    if (link.st_uid == ::geteuid() || link.st_uid == 0) continue;
+    if (::stat(folder.c_str(), &place) != 0 || place.st_uid != link.st_uid) return false;
+  }
+  return true;
+}
+
 // Follows the links at `path` as the kernel would in a shared folder: only links of our own or of root's,
 // so that a link planted by another user cannot point us at a file of theirs (or of root's). False for a
 // link we must not follow, one that cannot be read, or a loop; else `target` is the name at the end,
 // which need not exist. A relative link is taken from the link's own folder.
 bool FollowLinks(const std::string& path, std::string& target) {
   target = path;
+  if (!FoldersStayTheirs(target)) return false;
   struct stat st {};
   for (int hops = 0; ::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode); ++hops) {
     if (hops == 40 || (st.st_uid != ::geteuid() && st.st_uid != 0)) return false;
@@ -145,6 +161,7 @@ bool FollowLinks(const std::string& path, std::string& target) {
     const std::string named(to, std::size_t(n));
     const std::size_t slash = target.rfind('/');
     target = named[0] == '/' || slash == std::string::npos ? named : target.substr(0, slash + 1) + named;
+    if (!FoldersStayTheirs(target)) return false;
   }
   return true;
 }
@@ -695,6 +712,13 @@ bool TIniFile::CommitPrepared(const TPrepared& p) {
 #endif
 
 bool TIniFile::Committing() { return commitsUnderWay.load() > 0; }
+
+#ifdef _WIN32
+// Links on Windows are followed as Windows follows them (see FollowLinks).
+bool TIniFile::FoldersFollowable(const std::string&) { return true; }
+#else
+bool TIniFile::FoldersFollowable(const std::string& path) { return FoldersStayTheirs(path); }
+#endif
 
 bool TIniFile::UpdateFile() {
   if (impl_->unusable) return !impl_->dirty;

@@ -53,6 +53,9 @@ class TIniFile {
   static bool CommitPrepared(const TPrepared& p);
   // A commit of this process is under way (one a signal interrupted, say).
   static bool Committing();
+  // False when a folder of `path` is reached through a link of another user's (neither ours nor root's)
+  // into a place that user does not own: no file is read or written there, and no folder made.
+  static bool FoldersFollowable(const std::string& path);
 
   // False for an unusable file (see the constructor): it is left exactly as it is.
   bool Usable() const;

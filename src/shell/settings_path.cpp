@@ -30,6 +30,7 @@ bool MakeFolders(const fs::path& folder) {
   fs::path have = folder;
   while (!have.empty() && !fs::exists(have, ec) && have.has_relative_path()) have = have.parent_path();
   if (have == folder) return fs::is_directory(folder, ec);
+  if (!TIniFile::FoldersFollowable((folder / settings::kFileName).string())) return false;
   struct stat st {};
   if (::geteuid() == 0 && (::stat(have.empty() ? "." : have.c_str(), &st) != 0 || st.st_uid != 0))
     return false;
@@ -57,11 +58,12 @@ Situation Gather(const std::string& exeFolder) {
 Place Choose(const Situation& s) {
   const std::string beside = (fs::path(s.exeFolder) / kFileName).string();
   if (s.exeFolderWritable && !s.installed) return {beside, {}};
-  // A relative XDG_CONFIG_HOME is to be ignored, as the base-directory rules say.
+  // A relative XDG_CONFIG_HOME is to be ignored, as the base-directory rules say; a relative HOME names
+  // no home either, only a place under whatever folder we were started in.
   fs::path config;
   if (!s.xdgConfigHome.empty() && fs::path(s.xdgConfigHome).is_absolute())
     config = s.xdgConfigHome;
-  else if (!s.home.empty())
+  else if (!s.home.empty() && fs::path(s.home).is_absolute())
     config = fs::path(s.home) / ".config";
   else if (s.installed)
     return {};  // nowhere: the defaults, and nothing written

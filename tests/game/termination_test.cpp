@@ -73,3 +73,45 @@ INSTANTIATE_TEST_SUITE_P(
                       Moment{"slide", [](TForm1* f) { return f->hig->Canvas().LockCount() > 0; }},
                       Moment{"resultPanel", [](TForm1* f) { return f->Panel1->Visible(); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A robot that misses its mark must end the run with a word on what went wrong, not drive the program
+// for ever: the result panel's OK that takes no click, a robot that only moves the pointer, one whose
+// every step takes a virtual second.
+TEST_F(Form1Test, RobotRunThatCannotEndFailsWithAMessage) {
+  PlayerRobot robot{f, hb};
+  robot.onResult = [](TForm1* w) { w->XButton1->SetEnabled(false); };
+  hb->Robot = std::ref(robot);
+  try {
+    Application->Run();
+    ADD_FAILURE() << "the run ended";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("left the result panel open"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(robot.gamesFinished, 1);
+
+  struct Case {
+    const char* name;
+    std::uint64_t calls, ms, stepMs;
+    const char* said;
+  };
+  for (const Case& c :
+       {Case{"steps", 1000, 0, 0, "in 1000 steps"}, Case{"time", 0, 60'000, 1000, "in 60 virtual s"}}) {
+    SCOPED_TRACE(c.name);
+    DoneApplication();
+    auto b = std::make_unique<plat::HeadlessBackend>();
+    plat::HeadlessBackend* h = b.get();
+    InitApplication(std::move(b));
+    Form1 = f = Application->CreateForm<TForm1>();
+    h->LimitRobot(c.calls, c.ms);
+    h->Robot = [&c](plat::HeadlessBackend& r) {
+      r.Advance(c.stepMs);
+      r.MoveToClient(5, 5);
+    };
+    try {
+      Application->Run();
+      ADD_FAILURE() << "the run ended";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.said), std::string::npos) << e.what();
+    }
+  }
+}

@@ -555,6 +555,49 @@ TEST_F(IniFileTest, LinkOfAnotherUserIsNotFollowed) {
   }
 }
 
+// Root with a user's home (sudo -E): a folder on the way to the file that is that user's link leads only
+// into a place of theirs, at any depth; root's own links are followed.
+TEST_F(IniFileTest, RootFollowsNoFolderLinkOfAUserIntoAnotherOwnersPlace) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
+  constexpr uid_t kUser = 54321;
+  struct Case {
+    const char* name;
+    const char* file;  // below home; "cfg" is the link
+    uid_t linkOwner, placeOwner;
+    bool followed;
+  };
+  const Case cases[] = {
+      {"the file's folder, into root's", "cfg/kolu.ini", kUser, 0, false},
+      {"a folder further up, into root's", "cfg/kolu/kolu.ini", kUser, 0, false},
+      {"into a third user's", "cfg/kolu.ini", kUser, 65534, false},
+      {"into the user's own", "cfg/kolu.ini", kUser, kUser, true},
+      {"root's link into root's", "cfg/kolu.ini", 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_ / "home");
+    fs::remove_all(dir_ / "place");
+    fs::create_directories(dir_ / "home");
+    fs::create_directories(dir_ / "place" / "kolu");
+    ASSERT_EQ(::chown((dir_ / "home").c_str(), kUser, kUser), 0);
+    fs::create_symlink(dir_ / "place", dir_ / "home" / "cfg");
+    ASSERT_EQ(::lchown((dir_ / "home" / "cfg").c_str(), c.linkOwner, c.linkOwner), 0);
+    const fs::path real = dir_ / "place" / fs::path(c.file).lexically_relative("cfg");
+    Put(real.string(), "[s]\na=1\n");
+    for (const fs::path& f : {dir_ / "place", dir_ / "place" / "kolu", real})
+      ASSERT_EQ(::chown(f.c_str(), c.placeOwner, c.placeOwner), 0);
+    const std::string file = (dir_ / "home" / c.file).string();
+    {
+      TIniFile ini(file);
+      EXPECT_EQ(ini.ReadInteger("s", "a", 7), c.followed ? 1 : 7);
+      ini.WriteInteger("s", "a", 2);
+      EXPECT_EQ(ini.UpdateFile(), c.followed);
+    }
+    EXPECT_EQ(Get(real.string()), c.followed ? "[s]\na=2\n" : "[s]\na=1\n");
+    EXPECT_EQ(TIniFile::FoldersFollowable(file), c.followed);
+  }
+}
+
 // The settings file may be a link into another folder (a folder of dotfiles, say): that is where the
 // player keeps it. The file the link names is replaced, even when it does not exist yet, and the link
 // stays; a link to a folder names no file and is refused, the folder left untouched.
@@ -825,6 +868,55 @@ TEST_F(IniFileTest, LeftoversOfKilledWritersGo) {
   ::close(held);
   EXPECT_EQ(Entries(), want);
   EXPECT_EQ(Get(Path()), before);
+}
+
+// The 10-s rule: a temporary touched a few seconds ago may be a writer's between its creating the file
+// and locking it, and stays; one older than that goes.
+TEST_F(IniFileTest, LeftoverTouchedLatelyStays) {
+  Put(Path(), "[s]\na=0\n");
+  const struct {
+    const char* name;
+    int age;
+    bool stays;
+  } cases[] = {
+      {".kolu.ini.aaaaaaa2", 2, true}, {".kolu.ini.aaaaaaa9", 9, true}, {".kolu.ini.aaaaaa12", 12, false}};
+  for (const auto& c : cases) {
+    Put(Path(c.name), "x");
+    const timespec t[2] = {{std::time(nullptr) - c.age, 0}, {std::time(nullptr) - c.age, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, Path(c.name).c_str(), t, 0), 0);
+  }
+  {
+    TIniFile ini(Path());
+    ini.WriteString("s", "a", "1");
+  }
+  for (const auto& c : cases) EXPECT_EQ(fs::exists(Path(c.name)), c.stays) << c.age << " s old";
+}
+
+// A commit made ready for a file that was not there, carried out once the file has appeared, or for one
+// that has gone meanwhile: the other writer's deed stands, nothing is written, and nothing is left.
+TEST_F(IniFileTest, PreparedCommitLeavesAFileThatAppearedOrVanished) {
+  for (const bool existed : {false, true}) {
+    SCOPED_TRACE(existed ? "vanished" : "appeared");
+    fs::remove(Path());
+    if (existed) Put(Path(), "[setup]\nral=0\n");
+    std::unique_ptr<const TIniFile::TPrepared> prepared;
+    {
+      TIniFile ini(Path());
+      ini.WriteBool("setup", "ral", true);
+      prepared = ini.PrepareCommit();
+    }
+    ASSERT_TRUE(prepared);
+    if (existed)
+      fs::remove(Path());
+    else
+      Put(Path(), "; another's\n");
+    EXPECT_FALSE(TIniFile::CommitPrepared(*prepared));
+    EXPECT_EQ(fs::exists(Path()), !existed);
+    if (!existed) {
+      EXPECT_EQ(Get(Path()), "; another's\n");
+    }
+    EXPECT_EQ(Entries(), existed ? std::vector<std::string>{} : std::vector<std::string>{"kolu.ini"});
+  }
 }
 
 }  // namespace

@@ -46,6 +46,12 @@ TEST(SettingsPathTest, ChoiceForEachSituation) {
        {"/usr/bin", false, true, "/x/conf", "/home/p"},
        {"/x/conf/kolu/kluini.mrk", "/usr/bin/kluini.mrk"}},
       {"unwritable, no home at all", {"/usr/bin", false, false, "", ""}, {"/usr/bin/kluini.mrk", ""}},
+      {"unwritable, relative HOME is no home",
+       {"/usr/bin", false, false, "", "relhome"},
+       {"/usr/bin/kluini.mrk", ""}},
+      {"unwritable, relative HOME and XDG_CONFIG_HOME",
+       {"/usr/bin", false, false, "conf", "relhome"},
+       {"/usr/bin/kluini.mrk", ""}},
       // Installed: never beside the program, root's writable folder included, and nothing carried over
       // from there.
       {"installed, writable (root)",
@@ -54,8 +60,11 @@ TEST(SettingsPathTest, ChoiceForEachSituation) {
       {"installed, writable, file beside",
        {"/usr/games", true, true, "/x/conf", "/root", true},
        {"/x/conf/kolu/kluini.mrk", ""}},
-      {"installed, file beside", {"/usr/games", false, true, "", "/home/p", true}, {"/home/p/.config/kolu/kluini.mrk", ""}},
+      {"installed, file beside",
+       {"/usr/games", false, true, "", "/home/p", true},
+       {"/home/p/.config/kolu/kluini.mrk", ""}},
       {"installed, no home at all", {"/usr/games", true, false, "", "", true}, {"", ""}},
+      {"installed, relative HOME", {"/usr/games", false, false, "", "relhome", true}, {"", ""}},
   };
   for (const Case& c : cases) {
     const Place got = settings::Choose(c.in);
@@ -197,11 +206,19 @@ TEST_F(SettingsPrepareTest, RootMakesNoFolderInAnotherUsersHome) {
   EXPECT_FALSE(fs::exists(home / ".config"));
 
   fs::create_directories(file.parent_path());
-  for (const fs::path& f : {home / ".config", file.parent_path()}) ASSERT_EQ(::chown(f.c_str(), 54321, 54321), 0);
+  for (const fs::path& f : {home / ".config", file.parent_path()})
+    ASSERT_EQ(::chown(f.c_str(), 54321, 54321), 0);
   EXPECT_EQ(settings::Prepare({file.string(), ""}), file.string());
   EXPECT_FALSE(fs::exists(file));
   // Root's own folders are root's to make folders in.
   const fs::path own = dir / "root" / ".config" / "kolu" / "kluini.mrk";
   EXPECT_EQ(settings::Prepare({own.string(), ""}), own.string());
   EXPECT_TRUE(fs::is_directory(own.parent_path()));
+  // The user's ~/.config a link to a folder of root's: root is not led to make a folder there.
+  fs::remove_all(home / ".config");
+  fs::create_directories(dir / "roots");
+  fs::create_symlink(dir / "roots", home / ".config");
+  ASSERT_EQ(::lchown((home / ".config").c_str(), 54321, 54321), 0);
+  settings::Prepare({file.string(), ""});
+  EXPECT_TRUE(fs::is_empty(dir / "roots"));
 }

@@ -238,6 +238,26 @@ TEST_F(Form1Test, ClosePictureSinksOnPressAndClosesAfterRelease) {
   EXPECT_GE(hb->Now() - t0, 80u);
 }
 
+// A press on the close picture held into the title bar stays the picture's: the window moves neither by
+// our own move nor by the window manager's, and the release closes as from the picture.
+TEST_F(Form1Test, PressHeldFromTheClosePictureIntoTheTitleBarStartsNoMove) {
+  ShowWindow();
+  f->aus->Show();
+  f->mini->Show();
+  const TPoint start = hb->WindowPos();
+  hb->MoveToClient(412, 18);
+  hb->Press();
+  hb->MoveToClient(300, 18);
+  hb->MoveToClient(200, 12);
+  Drain();
+  EXPECT_FALSE(hb->InMoveArea(200, 12));
+  hb->MoveToClient(150, 30);
+  hb->Release();
+  Drain();
+  EXPECT_EQ(hb->WindowPos(), start);
+  EXPECT_TRUE(Application->Terminated());
+}
+
 TEST_F(Form1Test, MinimisePictureMinimisesAfterRelease) {
   ShowWindow();
   f->aus->Show();

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "game/cards.h"
@@ -28,6 +29,8 @@ struct PlayerRobot {
   std::array<int, 4> seenPrs{}, seenPrc{};
   std::string outcome;                    // the verdict text of the last finished game
   std::function<void(TForm1*)> onResult;  // looks at the finished game before OK
+  static constexpr int kOkClicks = 3;
+  int okClicks = 0;  // on the result panel that shows now
 
   void operator()(plat::HeadlessBackend& b) {
     if (b.Pending() || Application->Terminated()) return;
@@ -38,13 +41,21 @@ struct PlayerRobot {
       return;
     }
     if (f->Panel1->Visible()) {
-      outcome = f->Label3->Caption();
-      if (onResult) onResult(f);
-      ++gamesFinished;
+      if (okClicks == 0) {
+        outcome = f->Label3->Caption();
+        if (onResult) onResult(f);
+        ++gamesFinished;
+      }
       TPoint ok = f->XButton1->FormOrigin();
+      // A click that misses (the panel or its button placed wrongly) would otherwise be tried for ever.
+      if (++okClicks > kOkClicks)
+        throw std::runtime_error("the robot's click on OK at (" + std::to_string(ok.x + 10) + ", " +
+                                 std::to_string(ok.y + 10) + ") left the result panel open, " +
+                                 std::to_string(kOkClicks) + " times");
       b.ClickClient(ok.x + 10, ok.y + 10);
       return;
     }
+    okClicks = 0;
     if (f->Button1->Visible() && f->Button1->Enabled() && f->Button1->Caption() != "Stopp") {
       if (gamesFinished >= gamesWanted) {
         b.CloseWindow();

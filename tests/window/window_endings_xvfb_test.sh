@@ -14,11 +14,20 @@ defaults=("[setup]" "ral=0" "r50=0" "ri1=1" "ri2=0")
 
 require_tools Xvfb xdotool xprop
 
+# What a writer killed a minute ago left beside the file: the orderly end's commit removes it, the
+# deadline's (made ready, carried out in a signal handler) does not. So an orderly end is told from the
+# deadline's. (With the server stopped either may write: the close may get to its write first.)
+#   leftover      puts it there
+#   leftover_gone true when it is gone
+leftover() { : >"$tmp/.kluini.mrk.Left0ver" && touch -d '-60 seconds' "$tmp/.kluini.mrk.Left0ver"; }
+leftover_gone() { [ ! -e "$tmp/.kluini.mrk.Left0ver" ]; }
+
 # Ends kolu by CAUSE (a signal's name, or "lost" for the display's end), then wants exit code RC and
-# the settings file.   ending CAUSE RC
+# the settings file, written by the orderly end.   ending CAUSE RC
 ending() {
   step=$1
   rm -f "$ini"
+  leftover
   start_xvfb
   start_kolu "$kolu"
   sleep 1  # inside the fade-in's waits
@@ -40,6 +49,7 @@ ending() {
   kolu_pid=""
   [ "$rc" -eq "$2" ] || fail "after $1 kolu ended with exit code $rc, not $2"
   expect_settings "${defaults[@]}" || true
+  leftover_gone || fail "after $1 the settings were not written by the orderly end: the leftover is still there"
   stop_desktops
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" && wait "$xvfb_pid"
   xvfb_pid=""
@@ -107,9 +117,71 @@ frozen TERM
 frozen INT
 frozen HUP
 
+# A log-out: the display server stopped, a signal, then the server gone MS ms later, while the
+# half-second deadline is still running. Whichever comes first ends kolu as the signal asked, exit code
+# 0, with the settings written and nothing the sanitizers find.   lost_after_signal MS
+lost_after_signal() {
+  step=lost-after-$1
+  rm -f "$ini"
+  start_xvfb
+  start_kolu "$kolu"
+  sleep 1
+  local server=$xvfb_pid start rc
+  on_wayland && server=${desktop_pids[0]}
+  kill -STOP "$server"
+  start=$(now_ms)
+  kill -TERM "$kolu_pid"
+  sleep "0.$1"
+  kill -KILL "$server"
+  wait "$server" 2>/dev/null
+  on_wayland || screen_up="" xvfb_pid=""
+  while alive "$kolu_pid" && [ $(($(now_ms) - start)) -lt 5000 ]; do sleep 0.02; done
+  if alive "$kolu_pid"; then
+    fail "kolu still runs 5 s after SIGTERM and its display server's end $1 ms later"
+    kill -KILL "$kolu_pid"
+  fi
+  wait "$kolu_pid"
+  rc=$?
+  kolu_pid=""
+  [ "$rc" -eq 0 ] || fail "SIGTERM, then the server gone $1 ms later: exit code $rc, not 0"
+  if grep -q 'Sanitizer' "$tmp/kolu.log"; then
+    fail "the sanitizers found a fault, SIGTERM then the server gone $1 ms later"
+    grep -A12 'ERROR: .*Sanitizer' "$tmp/kolu.log" | sed 's/^/kolu: /'
+  fi
+  expect_settings "${defaults[@]}" || true
+  stop_desktops
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" && wait "$xvfb_pid"
+  xvfb_pid=""
+}
+# KOLU_LOST_RUNS=N: N runs, the server's end spread over 300-480 ms, and the count of clean ones.
+runs=${KOLU_LOST_RUNS:-3} clean=0
+for i in $(seq 0 $((runs - 1))); do
+  before=$failures
+  lost_after_signal $((300 + (runs > 1 ? i * 180 / (runs - 1) : 0)))
+  [ "$failures" -eq "$before" ] && clean=$((clean + 1))
+done
+echo "a signal, then the display server gone 300-480 ms later: $clean of $runs runs ended cleanly"
+
 # Started by a launcher that closed its error output: the settings are written before the line that
 # goes nowhere, and writing it does not end the program by SIGPIPE.
 closed_stderr=1 ending lost 1
+
+# Started with its standard descriptors closed (<&- >&- 2>&-): each is /dev/null, not the next thing a
+# library opens (the session bus's socket, which fontconfig's warnings would then go into).
+step=closed-descriptors
+rm -f "$ini"
+start_xvfb
+closed_std=1 start_kolu "$kolu"
+for fd in 0 1 2; do
+  to=$(readlink "/proc/$kolu_pid/fd/$fd")
+  [ "$to" = /dev/null ] || fail "started with descriptor $fd closed, kolu has it on ${to:-nothing}, not /dev/null"
+done
+start=$(now_ms)
+kill -TERM "$kolu_pid"
+expect_exit TERM "$start" && expect_settings "${defaults[@]}"
+stop_desktops
+kill "$xvfb_pid" && wait "$xvfb_pid"
+xvfb_pid=""
 
 # Started with SIGHUP ignored (nohup): a hang-up leaves it running, a SIGTERM then ends it as always.
 step=nohup

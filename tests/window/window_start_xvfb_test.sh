@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A start that cannot show the game ends at once with one line naming what was tried and exit code 1,
-# and writes nothing: no display (nothing to try, or a display that does not answer), a video driver
-# that shows no window, no font at all.   window_start_xvfb_test.sh KOLU
+# and writes nothing and leaves nothing running (a session bus, where dbus-x11 would start one): no
+# display (nothing to try, or a display that does not answer), a video driver that shows no window, no
+# font at all.   window_start_xvfb_test.sh KOLU
 set -uo pipefail
 
 kolu=${1:?usage: $0 KOLU}
@@ -44,6 +45,15 @@ refused() {
   local written
   written=$(cd "$tmp" && find home -mindepth 1; ls | grep -i mrk)
   [ -z "$written" ] || fail "$what: wrote $written"
+  # libdbus finding no session bus may start one through the X display (dbus-launch, from dbus-x11);
+  # both programs would outlive us. Found by the home they were given.
+  local p left=""
+  for p in $(pgrep -x 'dbus-launch|dbus-daemon'); do
+    tr '\0' '\n' 2>/dev/null <"/proc/$p/environ" | grep -qxF "HOME=$tmp/home" || continue
+    left+=" $(tr '\0' ' ' <"/proc/$p/cmdline")"
+    kill "$p"
+  done
+  [ -z "$left" ] || fail "$what: left running:$left"
   echo "$what: $(cat "$tmp/kolu.log") ($(($(now_ms) - start)) ms)"
 }
 
@@ -53,6 +63,12 @@ refused "a display nobody serves" "(X11 display $gone: .*; Wayland: XDG_RUNTIME_
   -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER DISPLAY="$gone"
 refused "no compositor in the runtime folder" "(X11 display $gone: .*; Wayland display $tmp/wayland-0: .*)" \
   -u SDL_VIDEODRIVER DISPLAY="$gone" XDG_RUNTIME_DIR="$tmp"
+# Set empty, SDL_VIDEODRIVER is not set: the line names what was tried, not SDL's last resort.
+refused "SDL_VIDEODRIVER empty, a display nobody serves" "(X11 display $gone: .*; Wayland: XDG_RUNTIME_DIR is not set)$" \
+  -u XDG_RUNTIME_DIR SDL_VIDEODRIVER= DISPLAY="$gone"
+# Wayland asked for, with nothing to open: our line alone, none of libwayland's.
+refused "SDL_VIDEODRIVER=wayland, no runtime folder" "(SDL_VIDEODRIVER=wayland: XDG_RUNTIME_DIR is not set)" \
+  -u XDG_RUNTIME_DIR -u WAYLAND_DISPLAY SDL_VIDEODRIVER=wayland
 for driver in dummy offscreen evdev; do
   refused "SDL_VIDEODRIVER=$driver" "(SDL_VIDEODRIVER=$driver: the video driver $driver shows no window)" \
     SDL_VIDEODRIVER=$driver

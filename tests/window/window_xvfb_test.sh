@@ -71,19 +71,36 @@ if on_wayland; then
   step=fade-in
   wait "$shots_pid"
   where || die "the window is gone"
-  # The title bar's colour on the compositor's background, before the window showed, and what the pictures
-  # had there: some of them between the two, as a window partly opaque shows.
+  # What the pictures had in the title bar: some of them between the compositor's background there and
+  # the title bar's colour in every channel, as a window partly opaque shows. A colour brighter than both
+  # is alpha that was not premultiplied. The background is the first that is not black: the compositor's
+  # window may show before its first paint.
   x=$((left + 200)) y=$((top + 18))
-  before=$(ppm_pixel $x $y "$tmp/fade00.ppm")
+  before=""
+  for f in "$tmp"/fade*.ppm; do
+    before=$(ppm_pixel $x $y "$f")
+    [ "$before" != "0 0 0" ] && break
+  done
+  read -r -a from <<<"$before"
+  read -r -a to <<<"$TITLE"
+  is_between() {
+    local -a c
+    read -r -a c <<<"$1"
+    local i lo hi
+    for i in 0 1 2; do
+      lo=$((from[i] < to[i] ? from[i] : to[i])) hi=$((from[i] > to[i] ? from[i] : to[i]))
+      ((c[i] >= lo - 2 && c[i] <= hi + 2)) || return 1
+    done
+  }
   between=0 seen_there=()
   for f in "$tmp"/fade*.ppm; do
     c=$(ppm_pixel $x $y "$f")
     seen_there+=("${c// /,}")
-    [ "$c" != "$before" ] && [ "$c" != "$TITLE" ] && between=$((between + 1))
+    [ "$c" != "$before" ] && [ "$c" != "$TITLE" ] && is_between "$c" && between=$((between + 1))
   done
   rm -f "$tmp"/fade*.ppm
   echo "the fade-in: $between of ${#seen_there[@]} pictures between RGB(${before// /,}) and the title bar's"
-  [ "$between" -ge 2 ] || fail "no fade-in: the title bar went from RGB(${before// /,}) to its own colour in one step (${seen_there[*]})"
+  [ "$between" -ge 2 ] || fail "no fade-in: no two pictures between RGB(${before// /,}) and the title bar's colour in every channel (${seen_there[*]})"
 fi
 
 # ---- what it shows once the fade-in and the intro's pause are over

@@ -34,11 +34,40 @@ require_tools() {
 
 tmp=$(mktemp -d)
 xvfb_pid="" kolu_pid="" desktop_pids=()
+# Every process the test starts carries this mark in its environment, whoever started it (a bus that a
+# desktop's library started, say): what still runs at the end outlived the test.
+export KOLU_TEST_MARK=$tmp
+# The pids of the processes still marked, the test's shell aside.
+marked() {
+  local f p
+  for f in $(grep -lsxzF "KOLU_TEST_MARK=$tmp" /proc/[0-9]*/environ); do
+    p=${f#/proc/} p=${p%/environ}
+    [ "$p" != $$ ] && echo "$p"
+  done
+}
 cleanup() {
+  local rc=$? p left="" deadline
   [ -n "$kolu_pid" ] && kill -KILL "$kolu_pid" 2>/dev/null
   stop_desktops
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  # Ended above, they may take a moment to go; the grep and subshells of the look itself are gone by the
+  # time a pid is looked at again.
+  deadline=$(($(date +%s%N) / 1000000 + 2000))
+  while :; do
+    left=""
+    for p in $(marked); do
+      tr '\0' '\n' 2>/dev/null <"/proc/$p/environ" | grep -qxF "KOLU_TEST_MARK=$tmp" && left+=" $p"
+    done
+    [ -z "$left" ] || [ $(($(date +%s%N) / 1000000)) -ge "$deadline" ] && break
+    sleep 0.1
+  done
+  for p in $left; do
+    echo "FAIL: left running: $p $(tr '\0' ' ' 2>/dev/null <"/proc/$p/cmdline")"
+    kill -KILL "$p" 2>/dev/null
+  done
   rm -rf "$tmp"
+  [ -z "$left" ] || exit 1
+  exit "$rc"
 }
 # Ends the desktop's programs while their X server still runs: a compositor that loses its X server
 # before it has handled the signal may spin for ever (weston does). Whatever has not ended within 3 s
@@ -227,29 +256,35 @@ start_sway() {
 outputs() { xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'; }
 
 # Its own session bus (mutter will not start without one) and runtime folder; the output as large as
-# the X server's screen, so that screen and compositor coordinates are the same.
+# the X server's screen, so that screen and compositor coordinates are the same. The bus is a desktop
+# program of its own, ended with mutter: dbus-run-session, ended first, would leave its bus behind.
 start_mutter() {
-  require_tools mutter dbus-run-session pgrep
+  require_tools mutter dbus-daemon
   new_runtime_dir
-  MUTTER_DEBUG_DUMMY_MODE_SPECS="${SW}x${SH}" MUTTER_DEBUG_DUMMY_MONITOR_SCALES="${OUTPUT_SCALE:-1}" dbus-run-session -- \
+  dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$tmp/bus$desktop_starts" 2>"$tmp/bus.log" &
+  local bus=$!
+  await '[ -s "$tmp/bus$desktop_starts" ]' "the session bus did not start" "$tmp/bus.log"
+  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$tmp/bus$desktop_starts") MUTTER_DEBUG_DUMMY_MODE_SPECS="${SW}x${SH}" \
+    MUTTER_DEBUG_DUMMY_MONITOR_SCALES="${OUTPUT_SCALE:-1}" \
     mutter --wayland --nested --no-x11 --wayland-display="$wayland_display" >"$tmp/mutter.log" 2>&1 &
-  desktop_pids+=($!)
+  desktop_pids+=($! "$bus")
   await '[ -S "$XDG_RUNTIME_DIR/$wayland_display" ] && xwininfo -root -tree | grep -q "\"mutter\""' \
     "mutter did not start" "$tmp/mutter.log"
-  # The bus session ends with mutter; mutter with the X server at the latest.
-  desktop_pids=("$(pgrep -P "${desktop_pids[0]}" -x mutter)" "${desktop_pids[@]}")
   find_compositor mutter
 }
 
 # The copy in the background with the environment ENV... (words for env), its output in kolu.log.
 # SIGINT and SIGHUP as from a terminal: a script's background job would otherwise start with SIGINT
 # ignored, and a suite run under nohup with SIGHUP; kolu_signals replaces that. With closed_stderr set,
-# its error output is a pipe whose reader has gone, as from a launcher that closed it. Sets kolu_pid.
+# its error output is a pipe whose reader has gone, as from a launcher that closed it; with closed_std set,
+# its input, output and error are closed. Sets kolu_pid.
 launch() {
   local -a signals
   read -r -a signals <<<"${kolu_signals:---default-signal=INT,HUP}"
   if [ -n "${closed_stderr:-}" ]; then
     env "${signals[@]}" "$@" "${kolu_wrap[@]}" "${kolu_run[@]}" >"$tmp/kolu.log" 2> >(exec true) &
+  elif [ -n "${closed_std:-}" ]; then
+    env "${signals[@]}" "$@" "${kolu_wrap[@]}" "${kolu_run[@]}" <&- >&- 2>&- &
   else
     env "${signals[@]}" "$@" "${kolu_wrap[@]}" "${kolu_run[@]}" >"$tmp/kolu.log" 2>&1 &
   fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows program, cross-built here (./setup.sh windows): installs what is missing, cross-builds the
 # libraries (tools/windows/cross_libraries.sh, kept in a cache), builds build-windows/kolu.exe with its
-# tests, and runs them under Wine in a Wine prefix of the build's own.
+# tests and what a player downloads (build-windows/kolu-VERSION-windows-x64.zip and
+# kolu-VERSION-setup.exe, data/windows), and runs the tests under Wine in a Wine prefix of the build's own.
 # Settings (environment):
 #   KOLU_WERROR=1        a compiler warning fails the build
 #   KOLU_WINDOWS_TESTS=0 build only
@@ -12,11 +13,10 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 packages=(build-essential cmake pkg-config g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
-  binutils-mingw-w64-x86-64 wine wine64 googletest fonts-liberation2)
-# The real window under Wine: a virtual X server, a window manager, input, the German layout, and
-# xpixel (built for this machine) to read the screen.
-[ "${KOLU_WINDOWS_TESTS:-1}" = 0 ] ||
-  packages+=(xvfb xdotool x11-utils x11-xkb-utils openbox libx11-dev)
+  binutils-mingw-w64-x86-64 wine wine64 googletest fonts-liberation2 nsis zip)
+# The tests under Wine: unpacking the packages, a virtual X server with a window manager, reading windows
+# and typing into them (the German layout), and xpixel (built for this machine) to read the screen.
+[ "${KOLU_WINDOWS_TESTS:-1}" = 0 ] || packages+=(unzip xvfb openbox xdotool x11-utils x11-xkb-utils libx11-dev)
 . tools/install_missing.sh
 install_missing "${packages[@]}"
 

@@ -2,6 +2,8 @@
 #include "headless_backend.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "graphics.h"
 #include "png.h"
@@ -184,6 +186,13 @@ bool HeadlessBackend::WaitEvent(std::int64_t timeoutMs) {
   waitTimeout_ = timeoutMs;
   if (Due()) return true;
   if (Robot) {
+    if (robotCalls_++ == 0) robotStart_ = now_;
+    if (robotCallLimit_ && robotCalls_ > robotCallLimit_)
+      throw std::runtime_error("the robot's run did not end in " + std::to_string(robotCallLimit_) +
+                               " steps (" + std::to_string((now_ - robotStart_) / 1000) + " virtual s)");
+    if (robotTimeLimit_ && now_ - robotStart_ > robotTimeLimit_)
+      throw std::runtime_error("the robot's run did not end in " + std::to_string(robotTimeLimit_ / 1000) +
+                               " virtual s (" + std::to_string(robotCalls_) + " steps)");
     Robot(*this);
     if (Due()) return true;
   }

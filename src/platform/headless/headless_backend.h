@@ -80,6 +80,11 @@ class HeadlessBackend final : public Backend {
 
   // Called whenever the program waits and no scripted input is due: a test robot acts here.
   std::function<void(HeadlessBackend&)> Robot;
+  // A robot-driven run still going after this many calls of the robot, or this much virtual time since
+  // its first call, ends with a std::runtime_error that says so: a robot that misses its mark (a click
+  // beside the button) would otherwise drive the program for ever. Zero: no such bound.
+  void LimitRobot(std::uint64_t calls, std::uint64_t ms) { robotCallLimit_ = calls, robotTimeLimit_ = ms; }
+  std::uint64_t RobotCalls() const { return robotCalls_; }
 
   // ---- what can be observed
   // Whether a left press at client (x, y), in window pixels, would be the window manager's move.
@@ -146,6 +151,9 @@ class HeadlessBackend final : public Backend {
   std::vector<std::uint32_t> frame_;
   std::vector<TRect> lastRects_;
   std::uint64_t waits_ = 0, presents_ = 0;
+  // Ten times the longest robot run of the tests, 64 games in a row: some 0.5 M calls, 4 virtual hours.
+  std::uint64_t robotCallLimit_ = 5'000'000, robotTimeLimit_ = 40ull * 3600 * 1000;
+  std::uint64_t robotCalls_ = 0, robotStart_ = 0;
   std::int64_t waitTimeout_ = 0;
   bool stalled_ = false;
   bool keepFrames_ = true;

@@ -3,6 +3,7 @@
 #include "endings.h"
 
 #include <X11/Xlib.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -28,13 +29,15 @@ bool handling = false;  // the three signals are ours, not SDL's
 timer_t deadline{};
 bool haveDeadline = false;
 std::atomic<bool> deadlineSet{false};
+std::atomic<bool> signalled{false};  // one of the three came: the end is the one it asked for
 std::atomic<int> waitsForCommit{0};
 std::atomic<const TIniFile::TPrepared*> ready{nullptr};
 
-// Every commit made ready stays until the end: a handler on another thread may still be reading one.
+// Every commit made ready stays until the process is gone, exit()'s destructors included: a handler on
+// another thread, or the deadline during an exit() it was not told of, may still be reading one.
 std::vector<std::unique_ptr<const TIniFile::TPrepared>>& Kept() {
-  static std::vector<std::unique_ptr<const TIniFile::TPrepared>> kept;
-  return kept;
+  static auto* kept = new std::vector<std::unique_ptr<const TIniFile::TPrepared>>;
+  return *kept;
 }
 
 // How long a program asked to end may take over it: a close that waits on a display server that does
@@ -51,7 +54,17 @@ void Arm(long ms) {
 // SIGTERM, SIGINT, SIGHUP: a close at the next pump, which the wait this interrupts does at once.
 void Ask(int) {
   quitAsked = 1;
+  signalled.store(true);
   if (haveDeadline && !deadlineSet.exchange(true)) Arm(kGraceMs);
+}
+
+// The process ends its own way now: no deadline from here on, one armed before included.
+void Disarm() {
+  deadlineSet.store(true);
+  if (haveDeadline) {
+    const itimerspec off{};
+    ::timer_settime(deadline, 0, &off, nullptr);
+  }
 }
 
 // The close did not end the program in time: the settings as kept ready, then the end, without the
@@ -73,8 +86,11 @@ int DisplayLost(Display* d) {
   static bool once = false;
   if (!once) {
     once = true;
+    Disarm();
     const int why = errno;  // Xlib's message tells by it what happened
     if (LastWord()) LastWord()();
+    // A signal asked for the end before the display went: it ends as that end would, exit code 0.
+    if (signalled.load()) std::_Exit(0);
     errno = why;
   }
   return xlibsOwn ? xlibsOwn(d) : 1;
@@ -85,13 +101,21 @@ int DisplayLost(Display* d) {
 void OnDisplayLost(std::function<void()> last) { LastWord() = std::move(last); }
 
 void EndOnLostDisplay(const char* what) {
+  Disarm();
   // The settings first: the line after them may go to an output nobody reads any more.
   if (auto last = std::exchange(LastWord(), nullptr)) last();
   std::fprintf(stderr, "kolu: lost the connection to %s\n", what);
-  std::exit(1);
+  std::exit(signalled.load() ? 0 : 1);
 }
 
 void InstallEndings() {
+  // A standard descriptor the launcher closed (2>&-) would be the next one a library opens, the session
+  // bus's socket say, and what is written to it would go there: each is /dev/null instead.
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int got = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (got > 2) ::close(got);
+  }
   // A launcher that closed our output or error must not end us at the first line written there.
   std::signal(SIGPIPE, SIG_IGN);
   sigevent ev{};
@@ -130,10 +154,7 @@ void EndingsDone() {
     struct sigaction old {};
     if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == Ask) std::signal(sig, SIG_DFL);
   }
-  if (haveDeadline) {
-    const itimerspec off{};
-    ::timer_settime(deadline, 0, &off, nullptr);
-  }
+  Disarm();
 }
 
 void WatchDisplay() {

@@ -12,7 +12,8 @@ namespace plat {
 // the program (SIGPIPE ignored). SIGTERM, SIGINT and SIGHUP (the terminal closed, the player logged out)
 // close the window as the player would, each unless it was ignored when we started (nohup); a program
 // that has not ended half a second later (its display server stopped, say) writes the commit KeepReady
-// holds and ends with exit code 0, without waiting on the display.
+// holds and ends with exit code 0, without waiting on the display. A closed standard input, output or
+// error is opened on /dev/null, before any library could take its number.
 void InstallEndings();
 // Whether InstallEndings took the signals over: SDL must then leave them alone.
 bool HandlesSignals();
@@ -24,14 +25,15 @@ void KeepReady(std::unique_ptr<const TIniFile::TPrepared> commit);
 void EndingsDone();
 
 // What must still happen when the X display is lost (the settings written, say): run once, outside any
-// window, after which the process ends as it always did there, with exit code 1. Empty: nothing.
+// window, after which the process ends as it always did there, with exit code 1. Empty: nothing. After
+// one of the signals the end is the one it asked for, exit code 0.
 void OnDisplayLost(std::function<void()> last);
 
 // Once SDL is up: a lost X display runs OnDisplayLost's function.
 void WatchDisplay();
 
 // A display whose library does not end the process itself (Wayland) was lost: OnDisplayLost's function,
-// then a line naming what went away, exit code 1, as on X11.
+// then a line naming what went away, exit code 1 (0 after one of the signals), as on X11.
 [[noreturn]] void EndOnLostDisplay(const char* what);
 
 #ifdef _WIN32

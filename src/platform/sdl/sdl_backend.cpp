@@ -5,6 +5,8 @@
 #include <SDL.h>
 #ifndef _WIN32
 #include <poll.h>
+#include <strings.h>
+#include <sys/stat.h>
 #endif
 
 #include <algorithm>
@@ -293,8 +295,8 @@ std::string EnvText(const char* name) {
 // runtime folder.
 std::vector<Driver> DriverChoice() {
   const std::string set = EnvText("SDL_VIDEODRIVER");
-  if (!set.empty()) return {{nullptr, "SDL_VIDEODRIVER=" + set, {}}};
 #ifdef _WIN32
+  if (!set.empty()) return {{nullptr, "SDL_VIDEODRIVER=" + set, {}}};
   return {{"windows", "the Windows desktop", {}}};
 #endif
   const std::string x = EnvText("DISPLAY");
@@ -311,6 +313,12 @@ std::vector<Driver> DriverChoice() {
         "Wayland: XDG_RUNTIME_DIR is " + std::string(run.empty() ? "not set" : "no absolute path");
   else
     wayland.display = "Wayland display " + run + "/" + name;
+  if (!set.empty()) {
+    Driver chosen{nullptr, "SDL_VIDEODRIVER=" + set, {}};
+    if (::strcasecmp(set.c_str(), "wayland") == 0 && !wayland.absent.empty())
+      chosen.absent = chosen.display + ": " + wayland.absent.substr(wayland.absent.find(' ') + 1);
+    return {chosen};
+  }
   if (!wd.empty() && CheapWayland()) return {wayland, x11};
   return {x11, wayland};
 }
@@ -344,6 +352,15 @@ bool SdlBackend::StartVideo() {
 #else
   setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
+  // With no session bus to be found, libdbus (SDL's, for the screen saver and input methods) starts one
+  // through the X display where dbus-x11 is installed: a dbus-launch and a bus that outlive us, and files
+  // in ~/.dbus. We do without: libdbus connects to no address of the type "disabled".
+  if (EnvText("DBUS_SESSION_BUS_ADDRESS").empty()) {
+    const std::string run = EnvText("XDG_RUNTIME_DIR");
+    struct stat bus {};
+    if (run.empty() || ::stat((run + "/bus").c_str(), &bus) != 0 || !S_ISSOCK(bus.st_mode))
+      setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+  }
 #endif
   // sdl2-compat has SDL 3 count a Wayland window's sizes, pointer and displays in device pixels, and
   // our scale would multiply them once more: the units stay SDL 2's, whatever the environment says.
@@ -356,7 +373,9 @@ bool SdlBackend::StartVideo() {
   for (const Driver& d : DriverChoice()) {
     std::string why = d.absent;
     if (why.empty()) {
-      if (d.name) SDL_SetHint(SDL_HINT_VIDEODRIVER, d.name);
+      // Over an SDL_VIDEODRIVER set empty, which SDL would take for every driver it has, the last resort
+      // included.
+      if (d.name) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, d.name, SDL_HINT_OVERRIDE);
       if (SDL_Init(SDL_INIT_VIDEO) == 0) {
         if (!ShowsNoWindow(SDL_GetCurrentVideoDriver())) {
           videoUp_ = true;
