@@ -31,7 +31,7 @@ fi
 start_xvfb
 source "$(dirname "${BASH_SOURCE[0]}")/wine_env.sh"
 # The mount goes before the temp folder: a read-only folder in it could not be removed.
-trap 'wine_env_stop; [ "$mode" = readonly ] && umount "$app"; cleanup' EXIT
+trap 'rc=$?; wine_env_stop; [ "$mode" = readonly ] && umount "$app"; (exit $rc); cleanup' EXIT
 wine_env_start || die "cannot make a Wine prefix"
 kolu_windows=1
 
