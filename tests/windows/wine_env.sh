@@ -103,5 +103,6 @@ wine_env_stop() {
 
 _wine_env_earlier=$(trap -p EXIT | sed -n "s/^trap -- '\(.*\)' EXIT$/\1/p")
 # shellcheck disable=SC2064
-trap "wine_env_stop; ${_wine_env_earlier}" EXIT
+# The earlier trap sees the script's own exit status, not the stop's.
+trap "_wine_env_rc=\$?; wine_env_stop; (exit \$_wine_env_rc); ${_wine_env_earlier}" EXIT
 trap 'exit 130' INT TERM
