@@ -31,7 +31,8 @@ fi
 start_xvfb
 source "$(dirname "${BASH_SOURCE[0]}")/wine_env.sh"
 # The mount goes before the temp folder: a read-only folder in it could not be removed.
-trap 'rc=$?; wine_env_stop; [ "$mode" = readonly ] && umount "$app"; (exit $rc); cleanup' EXIT
+# cleanup reads the test's own exit status.
+trap 'rc=$?; wine_env_stop; if [ "$mode" = readonly ]; then umount "$app"; fi; (exit $rc); cleanup' EXIT
 wine_env_start || die "cannot make a Wine prefix"
 kolu_windows=1
 

@@ -109,7 +109,7 @@ wine_env_stop() {
 }
 
 _wine_env_earlier=$(trap -p EXIT | sed -n "s/^trap -- '\(.*\)' EXIT$/\1/p")
-# The earlier trap sees the exit status the script ended with, not the stop's.
+# The earlier trap sees the script's own exit status, not the stop's.
 # shellcheck disable=SC2064,SC2154
 trap "_wine_env_rc=\$?; wine_env_stop; (exit \$_wine_env_rc); ${_wine_env_earlier}" EXIT
 trap 'exit 130' INT TERM

@@ -71,8 +71,10 @@ mkdir -p "$prefix" "$logs" "$work/src" "$work/build"
 jobs=${KOLU_JOBS:-$(nproc 2>/dev/null || echo 2)}
 started=$SECONDS
 
-# Debian's hardening, in the form mingw has: the stack protector (libssp) and ld's PE switches.
-cflags="-O2 -g0 -fstack-protector-strong"
+# Debian's hardening, in the form mingw has: the stack protector (libssp) and ld's PE switches. The
+# libraries' own file names (in their assertions) without the cache's folder, which differs from machine
+# to machine: the program is the same bytes wherever its libraries were built.
+cflags="-O2 -g0 -fstack-protector-strong -ffile-prefix-map=$work/=kolu-windows/"
 ldflags="-fstack-protector-strong -Wl,--dynamicbase -Wl,--nxcompat -Wl,--high-entropy-va"
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig
 export PKG_CONFIG_PATH=""
