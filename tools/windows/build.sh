@@ -25,13 +25,18 @@ werror=$([ "${KOLU_WERROR:-0}" = 1 ] && echo ON || echo OFF)
 jobs=${KOLU_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # The build draws the icon with the program's own code under Wine: its prefix is the build's, made once.
-export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
   wineboot -i >/dev/null 2>&1
   wineserver -w
 fi
 
+# CMake keeps what pkg-config found: libraries built anew elsewhere (another cache) need a fresh configure.
+if [ -f build-windows/CMakeCache.txt ] &&
+  ! grep -qxF "CMAKE_PREFIX_PATH:UNINITIALIZED=$prefix" build-windows/CMakeCache.txt; then
+  rm -rf build-windows/CMakeCache.txt build-windows/CMakeFiles
+fi
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=tools/windows/mingw64.cmake -DCMAKE_PREFIX_PATH="$prefix" \
   -DCMAKE_BUILD_TYPE=Release -DKOLU_TESTS=ON -DKOLU_WERROR="$werror" >/dev/null
 cmake --build build-windows -j"$jobs"
