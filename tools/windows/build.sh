@@ -33,12 +33,12 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 
 # CMake keeps what pkg-config found: libraries built anew elsewhere (another cache) need a fresh configure.
-if [ -f build-windows/CMakeCache.txt ] &&
-  ! grep -qxF "CMAKE_PREFIX_PATH:UNINITIALIZED=$prefix" build-windows/CMakeCache.txt; then
+if [ "$(cat build-windows/libraries 2>/dev/null)" != "$prefix" ]; then
   rm -rf build-windows/CMakeCache.txt build-windows/CMakeFiles
 fi
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=tools/windows/mingw64.cmake -DCMAKE_PREFIX_PATH="$prefix" \
   -DCMAKE_BUILD_TYPE=Release -DKOLU_TESTS=ON -DKOLU_WERROR="$werror" >/dev/null
+echo "$prefix" >build-windows/libraries
 cmake --build build-windows -j"$jobs"
 [ "${KOLU_WINDOWS_TESTS:-1}" = 0 ] && exit 0
 ctest --test-dir build-windows --output-on-failure -j"$jobs"
