@@ -68,6 +68,9 @@ ending HUP 0
 ending lost 1
 if on_wayland; then
   grep -q 'lost the connection to the Wayland compositor' "$tmp/kolu.log" || fail "no word on the lost compositor"
+  # One line tells the player: SDL 3.4 has one of its own on the lost connection.
+  others=$(grep -i 'connection' "$tmp/kolu.log" | grep -v 'lost the connection to the Wayland compositor')
+  [ -z "$others" ] || fail "a second line on the lost compositor: $others"
 else
   grep -q 'X connection to .* broken\|XIO' "$tmp/kolu.log" || fail "Xlib's word on the lost display is missing"
 fi

@@ -809,7 +809,12 @@ void NativeWindow::SetPointerHidden(bool hidden) {
 
 bool NativeWindow::Lost() const {
 #if defined(SDL_VIDEO_DRIVER_WAYLAND)
-  return wl_ && wl_display_get_error(wl_->display) != 0;
+  if (!wl_) return false;
+  if (wl_display_get_error(wl_->display) != 0) return true;
+  // SDL 3.4 turns a write that finds the compositor gone (EPIPE) into a quit, which libwayland does not
+  // record as the display's error: the socket's hang-up tells.
+  pollfd p{wl_display_get_fd(wl_->display), 0, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR)) != 0;
 #else
   return false;
 #endif

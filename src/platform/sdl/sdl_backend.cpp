@@ -145,6 +145,8 @@ class SdlBackend final : public Backend {
   int warpX_ = 0, warpY_ = 0;
   // Where a left press moves the window, and whether anyone is there to move it, as last asked: SDL
   // asks the area on every motion, too often for the X server's answer.
+  SDL_LogOutputFunction sdlLog_ = nullptr;
+  void* sdlLogData_ = nullptr;
   std::function<bool(int x, int y)> moveArea_;
   bool systemMoves_ = false;
   static SDL_HitTestResult HitTest(SDL_Window* window, const SDL_Point* p, void* self);
@@ -360,6 +362,15 @@ bool SdlBackend::StartVideo() {
     return false;
   }
   WatchDisplay();
+  // SDL 3.4 says in a line of its own that the compositor went away; ours is the one the player reads.
+  SDL_LogGetOutputFunction(&sdlLog_, &sdlLogData_);
+  SDL_LogSetOutputFunction(
+      [](void* data, int category, SDL_LogPriority priority, const char* message) {
+        auto* self = static_cast<SdlBackend*>(data);
+        if (self->native_ && self->native_->Lost()) return;
+        if (self->sdlLog_) self->sdlLog_(self->sdlLogData_, category, priority, message);
+      },
+      this);
   // On X11 the window surface goes through shared memory, ten times cheaper than a software OpenGL
   // context; Wayland's SDL has no window surface of its own, only the one drawn through a renderer.
   const bool x11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
@@ -389,6 +400,7 @@ void SdlBackend::StopVideo() {
   display_ = -1;
   placeBeforeMap_.reset();
   SDL_Quit();
+  if (sdlLog_) SDL_LogSetOutputFunction(sdlLog_, sdlLogData_);
   videoUp_ = false;
   queue_.clear();
   warpPending_ = false;
