@@ -62,6 +62,11 @@ else
     fail "a drag during the intro moved the window from ($left0, $top0) to ($left, $top)"
 fi
 
+# The pointer comes to rest on the title bar while the intro runs, where the drag below begins without
+# a motion: SDL 3 answers a press with its hit test at the last motion, made before the bar moved the
+# window.
+xdotool mousemove $((left0 + 200)) $((top0 + 18)) || die "cannot move the pointer"
+
 # ---- 2: with the close picture shown the title bar drags the window
 
 step=drag

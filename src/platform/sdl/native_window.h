@@ -55,6 +55,10 @@ class NativeWindow {
   // Whether a window manager or compositor moves the window by SDL's hit test. False on a bare X
   // server, where nothing would take the move SDL asks for.
   bool SystemMoves();
+  // The move by the window manager or compositor for the left press under way, which SDL passed on as
+  // none: SDL 3 answers a press with its hit test at the last motion, before the move area grew. False
+  // where it cannot be asked.
+  bool BeginSystemMove();
   // Wayland: dispatches the events of our own objects; called after each pump of SDL's.
   void Dispatch();
 
@@ -91,6 +95,7 @@ class NativeWindow {
  private:
   struct X11;
   struct Wayland;
+  SDL_Window* window_ = nullptr;
   std::unique_ptr<X11> x11_;
   std::unique_ptr<Wayland> wl_;
 };

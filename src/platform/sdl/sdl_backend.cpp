@@ -57,6 +57,7 @@ class SdlBackend final : public Backend {
   TPoint WindowPos() override;
   void SetMoveArea(std::function<bool(int x, int y)> area) override;
   bool SystemMoves() override;
+  bool BeginSystemMove() override { return native_ && native_->BeginSystemMove(); }
   void SetOpacity(double opacity) override;
   void Minimize() override;
   void Raise() override;
