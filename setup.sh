@@ -38,6 +38,19 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get -o DPkg::Lock::Timeout=600 update -q
   DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
 fi
+# A mutter without a nested mode (50 on) is tested headless, through its development kit's viewer.
+if [ "$mode" = test ] && ! mutter --help 2>&1 | grep -q -e '--nested'; then
+  missing=()
+  for p in mutter-dev-bin pipewire wireplumber; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
+  fi
+fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
 on=$([ "$mode" = test ] && echo ON || echo OFF)
