@@ -262,9 +262,11 @@ start_mutter() {
 start_mutter_devkit() {
   require_tools pipewire wireplumber xdotool
   [ -x /usr/libexec/mutter-devkit ] || { echo "SKIP: mutter's development kit (mutter-dev-bin) is not installed"; exit 77; }
-  [ "${OUTPUT_SCALE:-1}" = 1 ] || { echo "SKIP: mutter's virtual monitor has no scale of its own"; exit 77; }
+  [ "${OUTPUT_SCALE:-1}" = 1 ] || require_tools gdctl
   # The viewer draws with cairo: the X server has no GL.
-  dbus-run-session -- bash -c 'pipewire & wireplumber & GSK_RENDERER=cairo GDK_BACKEND=x11 "$@"; wait' - \
+  # The session's bus is written down for gdctl, which sets the monitor's scale.
+  dbus-run-session -- bash -c 'echo "$DBUS_SESSION_BUS_ADDRESS" >"$0"; pipewire & wireplumber &
+    GSK_RENDERER=cairo GDK_BACKEND=x11 "$@"; wait' "$tmp/mutter.bus" \
     mutter --wayland --no-x11 --devkit --wayland-display="$wayland_display" \
     >"$tmp/mutter.log" 2>&1 &
   desktop_pids+=($!)
@@ -293,6 +295,17 @@ start_mutter_devkit() {
   await 'info=$(xwininfo -id "$compositor") && [ "$(field Width) $(field Height)" = "$((SW + 2 * fx)) $((SH + fy + fx))" ] &&
     in_picture "$("$xpixel" 0 0)" && in_picture "$("$xpixel" $((SW - 1)) $((SH - 1)))"' \
     "mutter's viewer does not show its monitor at 1:1 (frame $fx, $fy of ${w}x$h)" "$tmp/mutter.log"
+  [ "${OUTPUT_SCALE:-1}" = 1 ] && return
+  local bus monitor
+  bus=$(cat "$tmp/mutter.bus")
+  await 'DBUS_SESSION_BUS_ADDRESS=$bus gdctl show 2>/dev/null | grep -q "${SW}x${SH}@"' "mutter's monitor did not take the size ${SW}x$SH"
+  monitor=$(DBUS_SESSION_BUS_ADDRESS=$bus gdctl show | sed -n 's/^.*Monitor \([^ ]*\) (.*$/\1/p' | head -n1)
+  # mutter scales only a monitor whose logical size stays at 800 x 600 at least.
+  if ! DBUS_SESSION_BUS_ADDRESS=$bus gdctl set --logical-monitor --primary --monitor "$monitor" --scale "$OUTPUT_SCALE" \
+    >"$tmp/gdctl.log" 2>&1; then
+    grep -q 'not supported' "$tmp/gdctl.log" && { echo "SKIP: mutter has no scale $OUTPUT_SCALE for a monitor of ${SW}x$SH"; exit 77; }
+    die "cannot set the scale of mutter's monitor: $(cat "$tmp/gdctl.log")"
+  fi
 }
 # Darker than the viewer's frame, as mutter's background is.
 in_picture() { local r g b; read -r r g b <<<"$1" && ((r + g + b < 450)); }
