@@ -856,6 +856,23 @@ void NativeWindow::SetPointerHidden(bool hidden) {
 #endif
 }
 
+void NativeWindow::WaitWayland(const timespec* timeout) {
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  if (!wl_) return;
+  wl_display* d = wl_->display;
+  // Events read already and not yet dispatched are the pump's at once.
+  if (wl_display_prepare_read(d) != 0) return;
+  wl_display_flush(d);
+  pollfd p{wl_display_get_fd(d), POLLIN, 0};
+  if (::ppoll(&p, 1, timeout, nullptr) > 0)
+    wl_display_read_events(d);
+  else
+    wl_display_cancel_read(d);
+#else
+  (void)timeout;
+#endif
+}
+
 bool NativeWindow::Lost() const {
 #if defined(SDL_VIDEO_DRIVER_WAYLAND)
   if (!wl_) return false;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -89,6 +90,9 @@ class NativeWindow {
   void ForgetPointerImages();
   // Wayland: while hidden, SDL's hidden pointer stays.
   void SetPointerHidden(bool hidden);
+  // Wayland: waits on SDL's connection until something arrives for SDL's objects or ours, a signal
+  // comes, or the timeout (null: none) passes; what came is read, for the pump to dispatch.
+  void WaitWayland(const timespec* timeout);
   // Wayland: the connection to the compositor broke.
   bool Lost() const;
 

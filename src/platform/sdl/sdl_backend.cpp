@@ -119,6 +119,7 @@ class SdlBackend final : public Backend {
 
   bool videoUp_ = false;
   bool waylandDriver_ = false;
+  bool ownWaylandWait_ = false;  // the wait on the Wayland connection is ours, not SDL's
   SDL_Window* window_ = nullptr;
   std::unique_ptr<NativeWindow> native_;
   int xfd_ = -1;                // the X connection, waited on directly; -1 off X11
@@ -271,6 +272,23 @@ bool WholeBufferViewport() {
   return SDL_VERSIONNUM(v.major, v.minor, v.patch) >= SDL_VERSIONNUM(2, 30, 2);
 }
 
+// Whether SDL's wait on Wayland ends on a signal: 2.26's goes on through one (seen so; taken as so before
+// 2.29), so that a signal would end the program only by the deadline of InstallEndings.
+bool WaylandWaitEndsOnSignal() {
+  SDL_version v{};
+  SDL_GetVersion(&v);
+  return v.major > 2 || (v.major == 2 && v.minor >= 29);
+}
+
+// Whether a key is down, as SDL counts them.
+bool KeyHeld() {
+  int n = 0;
+  const Uint8* keys = SDL_GetKeyboardState(&n);
+  for (int i = 0; keys && i < n; ++i)
+    if (keys[i]) return true;
+  return false;
+}
+
 struct Driver {
   const char* name;     // nullptr: the player's SDL_VIDEODRIVER
   std::string display;  // what it would open, for the message when it cannot
@@ -376,6 +394,7 @@ bool SdlBackend::StartVideo() {
   // context; Wayland's SDL has no window surface of its own, only the one drawn through a renderer.
   const bool x11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
   waylandDriver_ = std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0;
+  ownWaylandWait_ = waylandDriver_ && !WaylandWaitEndsOnSignal();
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, x11 ? "0" : "1");
   // SDL starts with text input on.
   if (!textInput_) SDL_StopTextInput();
@@ -546,6 +565,14 @@ bool SdlBackend::WaitUntilNs(bool forever, std::int64_t deadline) {
       if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) xfd_ = -1;  // the connection broke: SDL's wait tells
       // A signal ends the wait too: the pump turns SIGTERM, SIGINT and SIGHUP into a close.
       if (ready != 0) Pump();
+      continue;
+    }
+    // SDL's own wait is needed while a key is held: it times the key's repeats.
+    if (ownWaylandWait_ && native_ && !KeyHeld()) {
+      timespec ts{time_t(left / 1'000'000'000), long(left % 1'000'000'000)};
+      native_->WaitWayland(forever ? nullptr : &ts);
+      if (native_->Lost()) EndOnLostDisplay("the Wayland compositor");
+      Pump();
       continue;
     }
     // Elsewhere SDL waits whole milliseconds and may return a fraction early, and events we ignore wake
