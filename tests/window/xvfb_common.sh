@@ -260,12 +260,14 @@ start_mutter() {
 # the size of the viewer's picture: the viewer is sized for SW x SH and moved so that the monitor's
 # (0, 0) is the screen's.
 start_mutter_devkit() {
-  require_tools pipewire wireplumber xdotool
+  require_tools pipewire wireplumber pw-cli xdotool
   [ -x /usr/libexec/mutter-devkit ] || { echo "SKIP: mutter's development kit (mutter-dev-bin) is not installed"; exit 77; }
   [ "${OUTPUT_SCALE:-1}" = 1 ] || require_tools gdctl
   # The viewer draws with cairo: the X server has no GL.
   # The session's bus is written down for gdctl, which sets the monitor's scale.
+  # mutter looks for PipeWire once, at its start: PipeWire answers first.
   dbus-run-session -- bash -c 'echo "$DBUS_SESSION_BUS_ADDRESS" >"$0"; pipewire & wireplumber &
+    for i in $(seq 200); do timeout 1 pw-cli info 0 >/dev/null 2>&1 && break; sleep 0.05; done
     GSK_RENDERER=cairo GDK_BACKEND=x11 "$@"; wait' "$tmp/mutter.bus" \
     mutter --wayland --no-x11 --devkit --wayland-display="$wayland_display" \
     >"$tmp/mutter.log" 2>&1 &

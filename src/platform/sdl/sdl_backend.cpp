@@ -272,14 +272,6 @@ bool WholeBufferViewport() {
   return SDL_VERSIONNUM(v.major, v.minor, v.patch) >= SDL_VERSIONNUM(2, 30, 2);
 }
 
-// Whether SDL's wait on Wayland ends on a signal: 2.26's goes on through one (seen so; taken as so before
-// 2.29), so that a signal would end the program only by the deadline of InstallEndings.
-bool WaylandWaitEndsOnSignal() {
-  SDL_version v{};
-  SDL_GetVersion(&v);
-  return v.major > 2 || (v.major == 2 && v.minor >= 29);
-}
-
 // Whether a key is down, as SDL counts them.
 bool KeyHeld() {
   int n = 0;
@@ -394,7 +386,9 @@ bool SdlBackend::StartVideo() {
   // context; Wayland's SDL has no window surface of its own, only the one drawn through a renderer.
   const bool x11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
   waylandDriver_ = std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0;
-  ownWaylandWait_ = waylandDriver_ && !WaylandWaitEndsOnSignal();
+  // SDL's wait on Wayland goes on through a signal (2.26, 2.32, SDL 3.2 and 3.4 alike): a signal at rest
+  // would end the program only by the deadline of InstallEndings.
+  ownWaylandWait_ = waylandDriver_;
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, x11 ? "0" : "1");
   // SDL starts with text input on.
   if (!textInput_) SDL_StopTextInput();
