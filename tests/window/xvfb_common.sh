@@ -265,26 +265,38 @@ start_mutter_devkit() {
   [ "${OUTPUT_SCALE:-1}" = 1 ] || require_tools gdctl
   # The viewer draws with cairo: the X server has no GL.
   # The session's bus is written down for gdctl, which sets the monitor's scale.
-  # mutter looks for PipeWire once, at its start: PipeWire answers first.
-  dbus-run-session -- bash -c 'echo "$DBUS_SESSION_BUS_ADDRESS" >"$0"; pipewire & wireplumber &
-    for i in $(seq 200); do timeout 1 pw-cli info 0 >/dev/null 2>&1 && break; sleep 0.05; done
-    GSK_RENDERER=cairo GDK_BACKEND=x11 "$@"; wait' "$tmp/mutter.bus" \
-    mutter --wayland --no-x11 --devkit --wayland-display="$wayland_display" \
-    >"$tmp/mutter.log" 2>&1 &
-  desktop_pids+=($!)
-  await '[ -S "$XDG_RUNTIME_DIR/$wayland_display" ] && xwininfo -root -tree | grep -q "\"Mutter Development Kit\""' \
-    "mutter did not start" "$tmp/mutter.log"
-  # Each of the session's programs is ended by itself, mutter first.
-  local session p
-  session=$(pgrep -P "${desktop_pids[0]}" -x bash)
-  for p in pipewire wireplumber mutter; do desktop_pids=($(pgrep -P "$session" -x "$p") "${desktop_pids[@]}"); done
-  find_compositor "Mutter Development Kit"
+  # mutter looks for PipeWire once, at its start: PipeWire answers first. On a busy machine mutter may
+  # still miss it, and its viewer then shows nothing: the session is started again.
+  local session p try shown="" fx fy info w h deadline
+  for try in 1 2 3; do
+    if [ "$try" -gt 1 ]; then
+      echo "NOTE: mutter's viewer showed nothing (log: $(grep -m1 -i pipewire "$tmp/mutter.log")); starting it again"
+      stop_desktops
+      new_runtime_dir
+    fi
+    dbus-run-session -- bash -c 'echo "$DBUS_SESSION_BUS_ADDRESS" >"$0"; pipewire & wireplumber &
+      for i in $(seq 200); do timeout 1 pw-cli info 0 >/dev/null 2>&1 && break; sleep 0.05; done
+      GSK_RENDERER=cairo GDK_BACKEND=x11 "$@"; wait' "$tmp/mutter.bus" \
+      mutter --wayland --no-x11 --devkit --wayland-display="$wayland_display" \
+      >"$tmp/mutter.log" 2>&1 &
+    desktop_pids=($!)
+    await '[ -S "$XDG_RUNTIME_DIR/$wayland_display" ] && xwininfo -root -tree | grep -q "\"Mutter Development Kit\""' \
+      "mutter did not start" "$tmp/mutter.log"
+    # Each of the session's programs is ended by itself, mutter first.
+    session=$(pgrep -P "${desktop_pids[0]}" -x bash)
+    for p in pipewire wireplumber mutter; do desktop_pids=($(pgrep -P "$session" -x "$p") "${desktop_pids[@]}"); done
+    find_compositor "Mutter Development Kit"
+    deadline=$(($(now_ms) + 10000))
+    until info=$(xwininfo -id "$compositor") && [ "$(field Width)" -gt 1000 ] &&
+      in_picture "$("$xpixel" $(($(field Width) / 2)) $(($(field Height) / 2)))"; do
+      [ "$(now_ms)" -lt "$deadline" ] || break
+      sleep 0.05
+    done
+    [ "$(now_ms)" -lt "$deadline" ] && shown=1 && break
+  done
+  [ -n "$shown" ] || die "mutter's viewer showed nothing in three starts (log: $(tr '\n' ' ' <"$tmp/mutter.log"))"
   # The viewer's frame (shadow, title bar) around the picture, from the first pixel of the picture on the
   # middle row and down the left.
-  local fx fy info w h
-  await 'info=$(xwininfo -id "$compositor") && [ "$(field Width)" -gt 1000 ]' "mutter's viewer did not show" "$tmp/mutter.log"
-  await 'in_picture "$("$xpixel" $(($(field Width) / 2)) $(($(field Height) / 2)))"' "mutter's viewer shows no picture" \
-    "$tmp/mutter.log"
   fx=0 fy=0
   while [ "$fx" -lt 100 ] && ! in_picture "$("$xpixel" "$fx" $((SH / 2)))"; do fx=$((fx + 1)); done
   # Left of the title, which is dark too.
