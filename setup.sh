@@ -2,7 +2,7 @@
 # Installs what is missing, builds, and then plays or tests.
 #   ./setup.sh play   release build, then start the game
 #   ./setup.sh test   release build, every test, then the tests again with the sanitizers
-#   ./setup.sh matrix the distribution matrix: "test" here, then in Debian 13 roots (tests/distros)
+#   ./setup.sh matrix the distribution matrix: "test" here, then in Debian 13 and testing roots (tests/distros)
 # Settings (environment), for CI and the distribution matrix:
 #   KOLU_SDL=sdl2-compat  SDL 2's interface over SDL 3 (Debian 13's libsdl2-compat-dev) instead of SDL 2
 #   KOLU_SANITIZERS=0     test: without the pass with the sanitizers
