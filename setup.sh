@@ -2,7 +2,7 @@
 # Installs what is missing, builds, and then plays or tests.
 #   ./setup.sh play   release build, then start the game
 #   ./setup.sh test   release build, every test, then the tests again with the sanitizers
-#   ./setup.sh matrix the distribution matrix: "test" here, then in Debian 13 roots (tests/distros)
+#   ./setup.sh matrix the distribution matrix: "test" here, then in Debian 13 and testing roots (tests/distros)
 #   ./setup.sh windows the Windows program, cross-built, and its tests under Wine (tools/windows/build.sh)
 # Settings (environment), for CI and the distribution matrix:
 #   KOLU_SDL=sdl2-compat  SDL 2's interface over SDL 3 (Debian 13's libsdl2-compat-dev) instead of SDL 2
@@ -36,6 +36,10 @@ packages=(build-essential cmake pkg-config "$sdl_package" libx11-dev libxrandr-d
 
 . tools/install_missing.sh
 install_missing "${packages[@]}"
+# A mutter without a nested mode (50 on) is tested headless, through its development kit's viewer.
+if [ "$mode" = test ] && ! mutter --help 2>&1 | grep -q -e '--nested'; then
+  install_missing mutter-dev-bin pipewire wireplumber
+fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
 on=$([ "$mode" = test ] && echo ON || echo OFF)

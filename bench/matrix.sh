@@ -7,7 +7,7 @@
 #   - a whole game in the window (window_game_bench, blocking waits, scale 1, on the bare X server, as the
 #     first run of bench/window_game.sh): the program's CPU over the game, its wall time and the ratio.
 #   bench/matrix.sh [IDLE_SECONDS]   (the idle spell after the game, 5 s by default)
-#   KOLU_MATRIX_BENCH  the environments (default "debian12 debian13 debian13-compat")
+#   KOLU_MATRIX_BENCH  the environments (default "debian12 debian13 debian13-compat"; debian-testing too)
 #   KOLU_MATRIX_BENCH_TESTS=0  builds without running the suite, for the figures alone
 # Each stage has a deadline (the tests: ctest's own; the first frame and the game 5 min each), so a hang
 # is a failure with a figure missing, not a run without end. Logs go to build-matrix/bench-ENV.log.
@@ -87,6 +87,10 @@ for e in $envs; do
       sdl=sdl2
       [ "$e" = debian13-compat ] && sdl=sdl2-compat
       bash tests/distros/debian13.sh "$sdl" env KOLU_MATRIX_BENCH_TESTS="${KOLU_MATRIX_BENCH_TESTS:-1}" \
+        bash bench/matrix.sh --here "$idle" "$e"
+      ;;
+    debian-testing)
+      bash tests/distros/debian_root.sh forky sdl2 env KOLU_MATRIX_BENCH_TESTS="${KOLU_MATRIX_BENCH_TESTS:-1}" \
         bash bench/matrix.sh --here "$idle" "$e"
       ;;
     *) echo "unknown environment $e" ;;

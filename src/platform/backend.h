@@ -82,6 +82,9 @@ class Backend {
   // Whether a window manager or compositor moves the window by the move area. False where there is none
   // (a bare X server): the game then moves the window itself while the button is held.
   virtual bool SystemMoves() { return false; }
+  // Where SystemMoves: the window manager's or compositor's move for the left press under way, which came
+  // as an event. False where it cannot be asked.
+  virtual bool BeginSystemMove() { return false; }
   virtual void SetOpacity(double opacity) = 0;  // 0..1; ignored without a compositor
   virtual void Minimize() = 0;
   virtual void Raise() = 0;  // to the top of the window order, with the input focus

@@ -412,8 +412,12 @@ void TForm::DeliverChar(TChar ch) {
 void TForm::DragMove() {
   auto& b = Application->Backend();
   // Where the window manager takes the move area's presses, one came here only because SDL acted on an
-  // answer from before the area grew (SDL 3 asks at the last motion): that press moves nothing.
-  if (b.SystemMoves()) return;
+  // answer from before the area grew (SDL 3 asks at the last motion): the move is asked of it now.
+  if (b.SystemMoves()) {
+    b.BeginSystemMove();
+    buttons_ &= ~ssLeft;
+    return;
+  }
   TPoint p0 = b.GlobalPointer(), w0 = b.WindowPos();
   b.CapturePointer(true);
   while (!Application->Terminated()) {

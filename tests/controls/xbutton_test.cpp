@@ -578,7 +578,10 @@ TEST_F(XButtonTest, FontFollowsTheControlAndUpwardTextNeedsTrueType) {
   b->Font().SetHeight(20);
   EXPECT_EQ(hb->Presents(), before + 1);
   EXPECT_EQ(AgainstBare(b, bare, "Kolu", Centre(b->Font(), "Kolu", 25, 75, true), true), "");
-  b->Font().SetName("DejaVu Sans");
+  // A TrueType face of our own dependencies: a DejaVu Sans asked of fontconfig may be matched by a face
+  // that is not TrueType (Debian testing has none, and gives Nimbus Sans).
+  b->Font().SetName("Liberation Serif");
+  ASSERT_TRUE(plat::TextEngine::Get().TrueType(b->Font().ToFontSpec()));
   EXPECT_EQ(AgainstBare(b, bare, "Kolu", Centre(b->Font(), "Kolu", 25, 75, true), true), "");
 
   plat::FontSpec other;

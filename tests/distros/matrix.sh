@@ -8,18 +8,20 @@
 #   debian13      a Debian 13 root (tests/distros/debian13.sh; GCC 14, SDL 2.32): the whole suite on
 #                 the release build
 #   debian13-compat  the same with sdl2-compat 2.32 over SDL 3.2
+#   debian-testing   a Debian testing (forky) root (tests/distros/debian_root.sh; GCC 16, libsdl2-dev
+#                 there is sdl2-compat over SDL 3.4, mutter 50): the whole suite on the release build
 #   windows       this machine: the Windows program cross-built (MinGW-w64, the libraries from Debian's
 #                 source packages) and its tests under Wine (./setup.sh windows)
 # Settings (environment):
-#   KOLU_MATRIX  the stages to run, in order (default: all five, as above)
-#   and those of tests/distros/debian13.sh (KOLU_ROOTS, KOLU_MIRROR)
+#   KOLU_MATRIX  the stages to run, in order (default: all six, as above)
+#   and those of tests/distros/debian_root.sh (KOLU_ROOTS, KOLU_MIRROR)
 # Each stage's output goes to the terminal and to build-matrix/STAGE.log; a table of the stages, their
 # results, tests passed and times ends the run.
 set -uo pipefail
 # Read whole before it runs: a change to this file meanwhile (a pull) cannot reach a running copy.
 {
 cd "$(dirname "$0")/../.." || exit 2
-stages=${KOLU_MATRIX:-debian12 clang debian13 debian13-compat windows}
+stages=${KOLU_MATRIX:-debian12 clang debian13 debian13-compat debian-testing windows}
 logs=build-matrix
 mkdir -p "$logs"
 
@@ -39,6 +41,7 @@ stage() {
       ;;
     debian13) bash tests/distros/debian13.sh sdl2 ;;
     debian13-compat) bash tests/distros/debian13.sh sdl2-compat ;;
+    debian-testing) bash tests/distros/debian_root.sh forky sdl2 ;;
     windows) KOLU_WERROR=1 ./setup.sh windows ;;
     *) echo "matrix: unknown stage $1" >&2; return 2 ;;
   esac

@@ -297,7 +297,8 @@ TEST_F(DamagedSelfTest, CutInTheSectionHeaders) {
 TEST_F(DamagedSelfTest, CorruptNameOffsets) {
   const auto patch = [this](std::size_t at, auto v) {
     std::string bytes = self_;
-    std::memcpy(bytes.data() + at, &v, sizeof v);
+    // replace checks the bounds; GCC 16 warns of a memcpy here, taking the copy for a short string.
+    bytes.replace(at, sizeof v, reinterpret_cast<const char*>(&v), sizeof v);
     return bytes;
   };
   const std::size_t nameField = SectionHeaderAt(recordIndex_) + offsetof(Elf64_Shdr, sh_name);

@@ -78,6 +78,9 @@ ending HUP 0
 ending lost 1
 if on_wayland; then
   grep -q 'lost the connection to the Wayland compositor' "$tmp/kolu.log" || fail "no word on the lost compositor"
+  # One line tells the player: SDL 3.4 has one of its own on the lost connection.
+  others=$(grep -i 'connection' "$tmp/kolu.log" | grep -v 'lost the connection to the Wayland compositor')
+  [ -z "$others" ] || fail "a second line on the lost compositor: $others"
 else
   grep -q 'X connection to .* broken\|XIO' "$tmp/kolu.log" || fail "Xlib's word on the lost display is missing"
 fi
@@ -161,6 +164,28 @@ for i in $(seq 0 $((runs - 1))); do
   [ "$failures" -eq "$before" ] && clean=$((clean + 1))
 done
 echo "a signal, then the display server gone 300-480 ms later: $clean of $runs runs ended cleanly"
+# At rest (the name entry waits for keys only), while the compositor answers, a signal closes the window
+# as the player would: the protocol log shows the window's surface destroyed, which the deadline's end
+# never sends.
+if on_wayland && [ -n "$xpixel" ]; then
+  step=idle-TERM
+  rm -f "$ini"
+  start_xvfb
+  kolu_env=(WAYLAND_DEBUG=client)
+  start_kolu "$kolu"
+  kolu_env=()
+  name_entry() { look_at 409 12 216 525 && ! is_title "${seen[0]}" && is_white "${seen[1]}"; }
+  wait_for 15000 name_entry || die "no name entry within 15 s"
+  sleep 0.5
+  start=$(now_ms)
+  kill -TERM "$kolu_pid"
+  expect_exit SIGTERM "$start" && expect_settings "${defaults[@]}"
+  grep -qE -- '-> wl_surface[@#][0-9]+\.destroy\(\)' "$tmp/kolu.log" ||
+    fail "SIGTERM at rest did not close the window: no surface destroyed in the protocol log"
+  stop_desktops
+  kill "$xvfb_pid" && wait "$xvfb_pid"
+  xvfb_pid=""
+fi
 
 # Started by a launcher that closed its error output: the settings are written before the line that
 # goes nowhere, and writing it does not end the program by SIGPIPE.

@@ -62,6 +62,11 @@ else
     fail "a drag during the intro moved the window from ($left0, $top0) to ($left, $top)"
 fi
 
+# The pointer comes to rest on the title bar while the intro runs, where the drag below begins without
+# a motion: SDL 3 answers a press with its hit test at the last motion, made before the bar moved the
+# window.
+xdotool mousemove $((left0 + 200)) $((top0 + 18)) || die "cannot move the pointer"
+
 # ---- 2: with the close picture shown the title bar drags the window
 
 step=drag
@@ -72,7 +77,15 @@ name_entry() {
 wait_for 15000 name_entry || die "no name entry within 15 s: $why"
 left0=$left top0=$top
 drag_title_bar || die "xdotool cannot drag"
-moved() { [ "$left $top" = "$((left0 + DX)) $((top0 + DY))" ]; }
+# mutter 50, seen through its development kit, moves a window it drags a pixel more or less now and then.
+slack=0
+[ "$DESKTOP" = wayland ] && mutter_devkit && slack=1
+moved() {
+  local ex=$((left - left0 - DX)) ey=$((top - top0 - DY))
+  ((ex < 0)) && ex=$((-ex))
+  ((ey < 0)) && ey=$((-ey))
+  ((ex <= slack && ey <= slack))
+}
 wait_for 3000 moved ||
   fail "a drag by ($DX, $DY) from ($left0, $top0) has the window at ($left, $top) while the button is held, not at ($((left0 + DX)), $((top0 + DY)))"
 xdotool mouseup 1 || die "xdotool cannot release"
@@ -80,8 +93,7 @@ sleep 0.2
 wait_for 3000 moved ||
   fail "the drag by ($DX, $DY) from ($left0, $top0) left the window at ($left, $top) once released"
 # What shows there: the bar and the close picture where the window went, the bar no longer where it was.
-mapfile -t seen < <("$xpixel" $((left0 + DX + 200)) $((top0 + DY + 10)) $((left0 + DX + 409)) $((top0 + DY + 12)) \
-  $((left0 + 200)) $((top0 + 10)))
+mapfile -t seen < <("$xpixel" $((left + 200)) $((top + 10)) $((left + 409)) $((top + 12)) $((left0 + 200)) $((top0 + 10)))
 is_title "${seen[0]}" && is_red "${seen[1]}" && ! is_title "${seen[2]}" ||
   fail "the frame after the drag shows bar, close picture, old bar: $(seen_text)"
 

@@ -131,9 +131,11 @@ left0=$left top0=$top
 x=$((left + 200 * s)) y=$((top + 18 * s))
 xdotool mousemove $x $y mousedown 1 && sleep 0.2 && xdotool mousemove $((x + dx / 3)) $((y + dy / 3)) &&
   sleep 0.1 && xdotool mousemove $((x + dx)) $((y + dy)) && sleep 0.2 || die "xdotool cannot drag"
-# weston and sway place a window at whole units of the output's scale: off by less than one of them.
+# weston, sway and mutter 50 place a window at whole units of the output's scale: off by less than one of
+# them.
 slack=0
-[ "$DESKTOP" = weston ] || [ "$DESKTOP" = sway ] && slack=$((OUTPUT_SCALE - 1))
+[ "$DESKTOP" = weston ] || [ "$DESKTOP" = sway ] || { [ "$DESKTOP" = wayland ] && mutter_devkit; } &&
+  slack=$((OUTPUT_SCALE - 1))
 moved() {
   local ex=$((left - left0 - dx)) ey=$((top - top0 - dy))
   ((ex < 0)) && ex=$((-ex))

@@ -5,7 +5,10 @@
 #   KOLU_DESKTOP=bare      the X server alone: the game moves its window itself
 #   KOLU_DESKTOP=openbox   an X11 window manager
 #   KOLU_DESKTOP=wayland   mutter's Wayland compositor in a window filling the X server, the game its
-#                          native Wayland client (no X display); input and pixels go through the X server
+#                          native Wayland client (no X display); input and pixels go through the X server.
+#                          A mutter without --nested (50 on) runs headless, its development kit's viewer
+#                          showing its virtual monitor at 1:1 with the monitor's (0, 0) at the screen's, on
+#                          a screen larger by the viewer's frame
 #   KOLU_DESKTOP=weston    weston's desktop shell on its X11 back end, the same way
 #   KOLU_DESKTOP=sway      sway, a tiling compositor, on wlroots' X11 back end, the same way; as the user
 #                          nobody when the test runs as root (sway will not run as root)
@@ -133,7 +136,9 @@ start_xvfb() {
   # Emptied here, not by the server's redirection: a second start would otherwise read the first
   # server's number before the new server's shell had emptied the file.
   : >"$tmp/display"
-  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 ${SW}x${SH}x24 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+  local size=${SW}x${SH}
+  [ "$DESKTOP" = wayland ] && mutter_devkit && size=$((SW + 64))x$((SH + 128))
+  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "${size}x24" 3>"$tmp/display" 2>"$tmp/xvfb.log" &
   xvfb_pid=$!
   local deadline=$(($(now_ms) + 10000))
   until [ -s "$tmp/display" ]; do
@@ -255,12 +260,23 @@ start_sway() {
 }
 outputs() { xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'; }
 
+# Whether this mutter has no nested mode: it then shows its output only through its development kit.
+mutter_devkit() {
+  [ -z "${mutter_devkit_known:-}" ] &&
+    mutter_devkit_known=$(command -v mutter >/dev/null && ! mutter --help 2>&1 | grep -q -e '--nested' && echo yes || echo no)
+  [ "$mutter_devkit_known" = yes ]
+}
+
 # Its own session bus (mutter will not start without one) and runtime folder; the output as large as
 # the X server's screen, so that screen and compositor coordinates are the same. The bus is a desktop
 # program of its own, ended with mutter: dbus-run-session, ended first, would leave its bus behind.
 start_mutter() {
   require_tools mutter dbus-daemon
   new_runtime_dir
+  if mutter_devkit; then
+    start_mutter_devkit
+    return
+  fi
   dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$tmp/bus$desktop_starts" 2>"$tmp/bus.log" &
   local bus=$!
   await '[ -s "$tmp/bus$desktop_starts" ]' "the session bus did not start" "$tmp/bus.log"
@@ -272,6 +288,79 @@ start_mutter() {
     "mutter did not start" "$tmp/mutter.log"
   find_compositor mutter
 }
+
+# mutter 50 on: headless, with the virtual monitor of its development kit, whose viewer (GTK 4 on the X
+# server) shows the monitor by a screen cast (PipeWire) and hands it the input (libei). The monitor takes
+# the size of the viewer's picture: the viewer is sized for SW x SH and moved so that the monitor's
+# (0, 0) is the screen's.
+start_mutter_devkit() {
+  require_tools pipewire wireplumber pw-cli xdotool
+  [ -x /usr/libexec/mutter-devkit ] || { echo "SKIP: mutter's development kit (mutter-dev-bin) is not installed"; exit 77; }
+  [ "${OUTPUT_SCALE:-1}" = 1 ] || require_tools gdctl
+  # The viewer draws with cairo: the X server has no GL.
+  # The session's bus is written down for gdctl, which sets the monitor's scale.
+  # mutter looks for PipeWire once, at its start: PipeWire answers first. On a busy machine mutter may
+  # still miss it, and its viewer then shows nothing: the session is started again.
+  local session bus p try shown="" fx fy info w h deadline
+  for try in 1 2 3; do
+    if [ "$try" -gt 1 ]; then
+      echo "NOTE: mutter's viewer showed nothing (log: $(grep -m1 -i pipewire "$tmp/mutter.log")); starting it again"
+      stop_desktops
+      new_runtime_dir
+    fi
+    # The bus a program of its own, ended last: dbus-run-session, ended with the rest, would leave it behind.
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$tmp/mutter.bus" 2>"$tmp/bus.log" &
+    bus=$!
+    await '[ -s "$tmp/mutter.bus" ]' "the session bus did not start" "$tmp/bus.log"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$tmp/mutter.bus") bash -c 'pipewire & wireplumber &
+      for i in $(seq 200); do timeout 1 pw-cli info 0 >/dev/null 2>&1 && break; sleep 0.05; done
+      GSK_RENDERER=cairo GDK_BACKEND=x11 "$@"; wait' session \
+      mutter --wayland --no-x11 --devkit --wayland-display="$wayland_display" \
+      >"$tmp/mutter.log" 2>&1 &
+    session=$!
+    desktop_pids=("$session" "$bus")
+    await '[ -S "$XDG_RUNTIME_DIR/$wayland_display" ] && xwininfo -root -tree | grep -q "\"Mutter Development Kit\""' \
+      "mutter did not start" "$tmp/mutter.log"
+    # Each of the session's programs is ended by itself, mutter first.
+    for p in pipewire wireplumber mutter; do desktop_pids=($(pgrep -P "$session" -x "$p") "${desktop_pids[@]}"); done
+    find_compositor "Mutter Development Kit"
+    deadline=$(($(now_ms) + 10000))
+    until info=$(xwininfo -id "$compositor") && [ "$(field Width)" -gt 1000 ] &&
+      in_picture "$("$xpixel" $(($(field Width) / 2)) $(($(field Height) / 2)))"; do
+      [ "$(now_ms)" -lt "$deadline" ] || break
+      sleep 0.05
+    done
+    [ "$(now_ms)" -lt "$deadline" ] && shown=1 && break
+  done
+  [ -n "$shown" ] || die "mutter's viewer showed nothing in three starts (log: $(tr '\n' ' ' <"$tmp/mutter.log"))"
+  # The viewer's frame (shadow, title bar) around the picture, from the first pixel of the picture on the
+  # middle row and down the left.
+  fx=0 fy=0
+  while [ "$fx" -lt 100 ] && ! in_picture "$("$xpixel" "$fx" $((SH / 2)))"; do fx=$((fx + 1)); done
+  # Left of the title, which is dark too.
+  while [ "$fy" -lt 200 ] && ! in_picture "$("$xpixel" $((fx + 10)) "$fy")"; do fy=$((fy + 1)); done
+  info=$(xwininfo -id "$compositor")
+  w=$(field Width) h=$(field Height)
+  # The picture fills what is left of the window but for the frame, the same on the far sides.
+  xdotool windowsize "$compositor" $((SW + 2 * fx)) $((SH + fy + fx)) windowmove -- "$compositor" "-$fx" "-$fy" ||
+    die "cannot size mutter's viewer"
+  await 'info=$(xwininfo -id "$compositor") && [ "$(field Width) $(field Height)" = "$((SW + 2 * fx)) $((SH + fy + fx))" ] &&
+    in_picture "$("$xpixel" 0 0)" && in_picture "$("$xpixel" $((SW - 1)) $((SH - 1)))"' \
+    "mutter's viewer does not show its monitor at 1:1 (frame $fx, $fy of ${w}x$h)" "$tmp/mutter.log"
+  [ "${OUTPUT_SCALE:-1}" = 1 ] && return
+  local bus monitor
+  bus=$(cat "$tmp/mutter.bus")
+  await 'DBUS_SESSION_BUS_ADDRESS=$bus gdctl show 2>/dev/null | grep -q "${SW}x${SH}@"' "mutter's monitor did not take the size ${SW}x$SH"
+  monitor=$(DBUS_SESSION_BUS_ADDRESS=$bus gdctl show | sed -n 's/^.*Monitor \([^ ]*\) (.*$/\1/p' | head -n1)
+  # mutter scales only a monitor whose logical size stays at 800 x 600 at least.
+  if ! DBUS_SESSION_BUS_ADDRESS=$bus gdctl set --logical-monitor --primary --monitor "$monitor" --scale "$OUTPUT_SCALE" \
+    >"$tmp/gdctl.log" 2>&1; then
+    grep -q 'not supported' "$tmp/gdctl.log" && { echo "SKIP: mutter has no scale $OUTPUT_SCALE for a monitor of ${SW}x$SH"; exit 77; }
+    die "cannot set the scale of mutter's monitor: $(cat "$tmp/gdctl.log")"
+  fi
+}
+# Darker than the viewer's frame, as mutter's background is.
+in_picture() { local r g b; read -r r g b <<<"$1" && ((r + g + b < 450)); }
 
 # The copy in the background with the environment ENV... (words for env), its output in kolu.log.
 # SIGINT and SIGHUP as from a terminal: a script's background job would otherwise start with SIGINT

@@ -234,6 +234,7 @@ struct NativeWindow::Wayland {
   wl_compositor* compositor = nullptr;
   wl_surface* cursorSurface = nullptr;
   std::uint32_t enterSerial = 0;
+  std::uint32_t pressSerial = 0;  // of the last press, which a move asked of the compositor names
   std::unordered_map<const void*, Cursor> cursors;
   // Forgotten images, kept while the compositor may still show one of them.
   std::vector<Cursor> retired;
@@ -338,7 +339,10 @@ struct NativeWindow::Wayland {
     static_cast<Wayland*>(data)->onSurface = false;
   }
   static void Motion(void*, wl_pointer*, std::uint32_t, wl_fixed_t, wl_fixed_t) {}
-  static void Button(void*, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {}
+  static void Button(void* data, wl_pointer*, std::uint32_t serial, std::uint32_t, std::uint32_t,
+                     std::uint32_t state) {
+    if (state == WL_POINTER_BUTTON_STATE_PRESSED) static_cast<Wayland*>(data)->pressSerial = serial;
+  }
   static void Axis(void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {}
   // Bound at version 1: none of the later events comes. Filled by name, the rest left empty, as each
   // version of the Wayland headers adds events at the end.
@@ -541,7 +545,7 @@ struct NativeWindow::Wayland {};
 
 // ---- the window's calls
 
-NativeWindow::NativeWindow(SDL_Window* window) {
+NativeWindow::NativeWindow(SDL_Window* window) : window_(window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!window || !SDL_GetWindowWMInfo(window, &info)) return;
@@ -691,6 +695,51 @@ bool NativeWindow::SystemMoves() {
   return OnWayland();
 }
 
+bool NativeWindow::BeginSystemMove() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (x11_) {
+    Window root = 0, child = 0;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    if (!x11_->Supported("_NET_WM_MOVERESIZE") ||
+        !XQueryPointer(x11_->dpy, x11_->win, &root, &child, &rx, &ry, &wx, &wy, &mask) ||
+        !(mask & Button1Mask))
+      return false;
+    // The press's grab is ours: the window manager can take the pointer only once it is let go.
+    XUngrabPointer(x11_->dpy, CurrentTime);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = x11_->win;
+    e.xclient.message_type = x11_->Intern("_NET_WM_MOVERESIZE");
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = rx;
+    e.xclient.data.l[1] = ry;
+    e.xclient.data.l[2] = 8;  // _NET_WM_MOVERESIZE_MOVE
+    e.xclient.data.l[3] = Button1;
+    e.xclient.data.l[4] = 1;  // asked by an application
+    XSendEvent(x11_->dpy, x11_->root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(x11_->dpy);
+    return true;
+  }
+#endif
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  if (wl_ && wl_->seat && wl_->pressSerial) {
+    // The role is made when the window first shows, after this object.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_WAYLAND ||
+        !info.info.wl.xdg_toplevel)
+      return false;
+    // xdg_toplevel.move (request 5) with our seat, the same one as SDL's, and the press's serial, which
+    // the compositor sends every pointer of the client alike.
+    wl_proxy_marshal(reinterpret_cast<wl_proxy*>(info.info.wl.xdg_toplevel), 5, wl_->seat, wl_->pressSerial);
+    wl_display_flush(wl_->display);
+    return true;
+  }
+#endif
+  return false;
+}
+
 void NativeWindow::Dispatch() {
 #if defined(SDL_VIDEO_DRIVER_WAYLAND)
   if (wl_ && wl_->queue) wl_display_dispatch_queue_pending(wl_->display, wl_->queue);
@@ -807,9 +856,31 @@ void NativeWindow::SetPointerHidden(bool hidden) {
 #endif
 }
 
+void NativeWindow::WaitWayland(const timespec* timeout) {
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  if (!wl_) return;
+  wl_display* d = wl_->display;
+  // Events read already and not yet dispatched are the pump's at once.
+  if (wl_display_prepare_read(d) != 0) return;
+  wl_display_flush(d);
+  pollfd p{wl_display_get_fd(d), POLLIN, 0};
+  if (::ppoll(&p, 1, timeout, nullptr) > 0)
+    wl_display_read_events(d);
+  else
+    wl_display_cancel_read(d);
+#else
+  (void)timeout;
+#endif
+}
+
 bool NativeWindow::Lost() const {
 #if defined(SDL_VIDEO_DRIVER_WAYLAND)
-  return wl_ && wl_display_get_error(wl_->display) != 0;
+  if (!wl_) return false;
+  if (wl_display_get_error(wl_->display) != 0) return true;
+  // SDL 3.4 turns a write that finds the compositor gone (EPIPE) into a quit, which libwayland does not
+  // record as the display's error: the socket's hang-up tells.
+  pollfd p{wl_display_get_fd(wl_->display), 0, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR)) != 0;
 #else
   return false;
 #endif

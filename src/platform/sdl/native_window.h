@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,6 +56,10 @@ class NativeWindow {
   // Whether a window manager or compositor moves the window by SDL's hit test. False on a bare X
   // server, where nothing would take the move SDL asks for.
   bool SystemMoves();
+  // The move by the window manager or compositor for the left press under way, which SDL passed on as
+  // none: SDL 3 answers a press with its hit test at the last motion, before the move area grew. False
+  // where it cannot be asked.
+  bool BeginSystemMove();
   // Wayland: dispatches the events of our own objects; called after each pump of SDL's.
   void Dispatch();
 
@@ -85,12 +90,16 @@ class NativeWindow {
   void ForgetPointerImages();
   // Wayland: while hidden, SDL's hidden pointer stays.
   void SetPointerHidden(bool hidden);
+  // Wayland: waits on SDL's connection until something arrives for SDL's objects or ours, a signal
+  // comes, or the timeout (null: none) passes; what came is read, for the pump to dispatch.
+  void WaitWayland(const timespec* timeout);
   // Wayland: the connection to the compositor broke.
   bool Lost() const;
 
  private:
   struct X11;
   struct Wayland;
+  SDL_Window* window_ = nullptr;
   std::unique_ptr<X11> x11_;
   std::unique_ptr<Wayland> wl_;
 };

@@ -62,6 +62,7 @@ class SdlBackend final : public Backend {
   TPoint WindowPos() override;
   void SetMoveArea(std::function<bool(int x, int y)> area) override;
   bool SystemMoves() override;
+  bool BeginSystemMove() override { return native_ && native_->BeginSystemMove(); }
   void SetOpacity(double opacity) override;
   void Minimize() override;
   void Raise() override;
@@ -127,6 +128,7 @@ class SdlBackend final : public Backend {
 
   bool videoUp_ = false;
   bool waylandDriver_ = false;
+  bool ownWaylandWait_ = false;  // the wait on the Wayland connection is ours, not SDL's
   SDL_Window* window_ = nullptr;
   std::unique_ptr<NativeWindow> native_;
   int xfd_ = -1;                // the X connection, waited on directly; -1 off X11
@@ -154,6 +156,8 @@ class SdlBackend final : public Backend {
   int warpX_ = 0, warpY_ = 0;
   // Where a left press moves the window, and whether anyone is there to move it, as last asked: SDL
   // asks the area on every motion, too often for the X server's answer.
+  SDL_LogOutputFunction sdlLog_ = nullptr;
+  void* sdlLogData_ = nullptr;
   std::function<bool(int x, int y)> moveArea_;
   bool systemMoves_ = false;
   static SDL_HitTestResult HitTest(SDL_Window* window, const SDL_Point* p, void* self);
@@ -277,6 +281,15 @@ bool WholeBufferViewport() {
   return SDL_VERSIONNUM(v.major, v.minor, v.patch) >= SDL_VERSIONNUM(2, 30, 2);
 }
 
+// Whether a key is down, as SDL counts them.
+bool KeyHeld() {
+  int n = 0;
+  const Uint8* keys = SDL_GetKeyboardState(&n);
+  for (int i = 0; keys && i < n; ++i)
+    if (keys[i]) return true;
+  return false;
+}
+
 struct Driver {
   const char* name;     // nullptr: the player's SDL_VIDEODRIVER
   std::string display;  // what it would open, for the message when it cannot
@@ -394,10 +407,22 @@ bool SdlBackend::StartVideo() {
     return false;
   }
   WatchDisplay();
+  // SDL 3.4 says in a line of its own that the compositor went away; ours is the one the player reads.
+  SDL_LogGetOutputFunction(&sdlLog_, &sdlLogData_);
+  SDL_LogSetOutputFunction(
+      [](void* data, int category, SDL_LogPriority priority, const char* message) {
+        auto* self = static_cast<SdlBackend*>(data);
+        if (self->native_ && self->native_->Lost()) return;
+        if (self->sdlLog_) self->sdlLog_(self->sdlLogData_, category, priority, message);
+      },
+      this);
   // On X11 the window surface goes through shared memory, ten times cheaper than a software OpenGL
   // context; Wayland's SDL has no window surface of its own, only the one drawn through a renderer.
   const bool x11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
   waylandDriver_ = std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0;
+  // SDL's wait on Wayland goes on through a signal (2.26, 2.32, SDL 3.2 and 3.4 alike): a signal at rest
+  // would end the program only by the deadline of InstallEndings.
+  ownWaylandWait_ = waylandDriver_;
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, x11 ? "0" : "1");
   // SDL starts with text input on.
   if (!textInput_) SDL_StopTextInput();
@@ -423,6 +448,7 @@ void SdlBackend::StopVideo() {
   display_ = -1;
   placeBeforeMap_.reset();
   SDL_Quit();
+  if (sdlLog_) SDL_LogSetOutputFunction(sdlLog_, sdlLogData_);
   videoUp_ = false;
   queue_.clear();
   warpPending_ = false;
@@ -568,6 +594,14 @@ bool SdlBackend::WaitUntilNs(bool forever, std::int64_t deadline) {
       if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) xfd_ = -1;  // the connection broke: SDL's wait tells
       // A signal ends the wait too: the pump turns SIGTERM, SIGINT and SIGHUP into a close.
       if (ready != 0) Pump();
+      continue;
+    }
+    // SDL's own wait is needed while a key is held: it times the key's repeats.
+    if (ownWaylandWait_ && native_ && !KeyHeld()) {
+      timespec ts{time_t(left / 1'000'000'000), long(left % 1'000'000'000)};
+      native_->WaitWayland(forever ? nullptr : &ts);
+      if (native_->Lost()) EndOnLostDisplay("the Wayland compositor");
+      Pump();
       continue;
     }
 #endif
