@@ -59,6 +59,13 @@ bool NativeWindow::Activate() { return false; }
 void NativeWindow::FollowPointerFocus() {}
 // Windows moves a window by its hit test always, with or without a shell on top.
 bool NativeWindow::SystemMoves() { return true; }
+// The move by the caption, as the system command asks it; Windows runs it until the button is let go.
+bool NativeWindow::BeginSystemMove() {
+  if (!subclassed) return false;
+  ::ReleaseCapture();
+  ::SendMessageW(subclassed, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+  return true;
+}
 void NativeWindow::Dispatch() {}
 bool NativeWindow::TakeOutputChange() { return false; }
 int NativeWindow::OutputScale(int, int) const { return 0; }
@@ -71,6 +78,7 @@ bool NativeWindow::SetPointerImage(const void*, const std::function<std::vector<
 }
 void NativeWindow::ForgetPointerImages() {}
 void NativeWindow::SetPointerHidden(bool) {}
+void NativeWindow::WaitWayland(const timespec*) {}
 bool NativeWindow::Lost() const { return false; }
 
 }  // namespace plat

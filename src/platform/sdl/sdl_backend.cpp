@@ -596,6 +596,7 @@ bool SdlBackend::WaitUntilNs(bool forever, std::int64_t deadline) {
       if (ready != 0) Pump();
       continue;
     }
+#endif
     // SDL's own wait is needed while a key is held: it times the key's repeats.
     if (ownWaylandWait_ && native_ && !KeyHeld()) {
       timespec ts{time_t(left / 1'000'000'000), long(left % 1'000'000'000)};
@@ -604,7 +605,6 @@ bool SdlBackend::WaitUntilNs(bool forever, std::int64_t deadline) {
       Pump();
       continue;
     }
-#endif
     // Elsewhere SDL waits whole milliseconds and may return a fraction early, and events we ignore wake
     // it too: wait again for what is left, rounded up.
     const int waitMs = forever ? -1 : int(std::min<std::int64_t>((left + 999'999) / 1'000'000, INT_MAX));
