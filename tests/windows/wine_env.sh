@@ -30,6 +30,9 @@ wine_env_start() {
   # The user's folders of a new prefix link to those of HOME: a home of its own keeps the player's
   # untouched, as does the menu builder left out.
   export HOME="$wine_env_home" WINEPREFIX="$wine_env_tmp/prefix" WINEDEBUG=-all WINEARCH=win64
+  # No session bus: libdbus would start one through the X display where dbus-x11 is installed (Wine's
+  # device manager asks for one), and a dbus-launch would outlive the test.
+  [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || export DBUS_SESSION_BUS_ADDRESS=disabled:
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   _wine_env_server -i
 }
