@@ -11,6 +11,8 @@
 #   KOLU_MATRIX_BENCH_TESTS=0  builds without running the suite, for the figures alone
 # Each stage has a deadline (the tests: ctest's own; the first frame and the game 5 min each), so a hang
 # is a failure with a figure missing, not a run without end. Logs go to build-matrix/bench-ENV.log.
+# The side-by-side table is written into docs/distributions.md (KOLU_DOCS names another folder), with the
+# command, the commit, the day and the machine above it (bench/docs_table.sh).
 set -uo pipefail
 # Read whole before it runs: a change to this file meanwhile (a pull) cannot reach a running copy.
 {
@@ -72,9 +74,16 @@ fi
 
 idle=${1:-5}
 envs=${KOLU_MATRIX_BENCH:-debian12 debian13 debian13-compat}
+docs=${KOLU_DOCS:-docs}
+# Before the long run: its figures must have somewhere to go.
+bash bench/docs_table.sh --check "$docs/distributions.md" matrix || exit 2
 mkdir -p build-matrix
-echo "matrix figures of $(git rev-parse --short HEAD 2>/dev/null || echo 'this tree') at $(date -u '+%Y-%m-%d %H:%M UTC')," \
-  "$(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1)"
+start=$(date +%s)
+read -r load0 _ </proc/loadavg
+. bench/run_stamp.sh
+commit=$(run_commit)
+cpu="$(run_machine)"
+echo "matrix figures of $commit at $(date -u '+%Y-%m-%d %H:%M UTC'), $cpu"
 failed=0
 for e in $envs; do
   echo
@@ -93,7 +102,7 @@ for e in $envs; do
       bash tests/distros/debian_root.sh forky sdl2 env KOLU_MATRIX_BENCH_TESTS="${KOLU_MATRIX_BENCH_TESTS:-1}" \
         bash bench/matrix.sh --here "$idle" "$e"
       ;;
-    *) echo "unknown environment $e" ;;
+    *) echo "unknown environment $e"; false ;;
   esac 2>&1 | tee "build-matrix/bench-$e.log"
   [ "${PIPESTATUS[0]}" -eq 0 ] || failed=$((failed + 1))
   echo "######## $e: $(($(date +%s) - t0)) s"
@@ -108,18 +117,35 @@ rows=("SDL@sdl" "compiler@compiler" "tests passed@tests_passed" "tests run@tests
   "whole game, program CPU (ms)@game_cpu_ms" "whole game, wall (ms)@game_wall_ms"
   "whole game, program CPU / wall@game_ratio" "whole game, X server CPU (ms)@game_server_ms"
   "idle on the table, CPU / wall@idle_ratio" "peak RSS (MB)@peak_rss_mb")
-printf '| %s |' ""
-for e in $envs; do printf ' %s |' "$e"; done
-echo
-printf '|---|'
-for _ in $envs; do printf -- '---|'; done
-echo
-for r in "${rows[@]}"; do
-  printf '| %s |' "${r%@*}"
-  for e in $envs; do printf ' %s |' "$(get "$e" "${r##*@}")"; done
+table() {
+  printf '| %s |' ""
+  for e in $envs; do printf ' %s |' "$e"; done
   echo
-done
+  printf '|---|'
+  for _ in $envs; do printf -- '---|'; done
+  echo
+  for r in "${rows[@]}"; do
+    printf '| %s |' "${r%@*}"
+    for e in $envs; do printf ' %s |' "$(get "$e" "${r##*@}")"; done
+    echo
+  done
+}
+table
 echo "$failed environment(s) with a failure or a missing figure"
+read -r load1 _ </proc/loadavg
+settings=""
+[ -n "${KOLU_MATRIX_BENCH:-}" ] && settings+="KOLU_MATRIX_BENCH=\"$envs\" "
+[ -n "${KOLU_MATRIX_BENCH_TESTS:-}" ] && settings+="KOLU_MATRIX_BENCH_TESTS=$KOLU_MATRIX_BENCH_TESTS "
+{
+  echo "Written by \`${settings}bash bench/matrix.sh $idle\` on commit $commit, $(date -u '+%Y-%m-%d %H:%M UTC'), in" \
+    "$((($(date +%s) - start + 30) / 60)) min; $cpu, load average (1 min) $load0 at the start and $load1 at the end." \
+    "In each environment a fresh build of this tree: the suite on the release build (unless" \
+    "\`KOLU_MATRIX_BENCH_TESTS=0\`), the start to the first frame (\`first_frame_bench\`, median of 10, on a 1920 × 1600 Xvfb)" \
+    "and a whole game in the window (\`window_game_bench\`, blocking waits, scale 1, on the bare X server, $idle s idle on" \
+    "the table after it). $failed environment(s) with a failure or a missing figure."
+  echo
+  table
+} | bash bench/docs_table.sh "$docs/distributions.md" matrix || failed=$((failed + 1))
 [ "$failed" -eq 0 ]
 exit
 }
