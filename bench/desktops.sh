@@ -5,8 +5,13 @@
 # Wayland in turn). The compositor is mutter unless KOLU_WAYLAND names another desktop of the window
 # tests (weston, sway).
 #   [KOLU_WAYLAND=...] desktops.sh BUILD [RUNS]   (BUILD: a release build folder; RUNS of the first frame, 10)
+# The table is written into docs/performance.md (KOLU_DOCS names another folder) between the markers of
+# KOLU_DESKTOPS_TABLE (desktops by default), with the command, the commit, the day and the machine; it
+# is printed as well, for a run in a root of tests/distros, whose pages are a copy.
 # Exits 0 when every figure came out, goals missed or not.
 set -uo pipefail
+# Read whole before it runs: a change to this file meanwhile (a pull) cannot reach a running copy.
+{
 
 build=$(realpath "${1:?usage: $0 BUILD [RUNS]}")
 runs=${2:-10}
@@ -16,6 +21,11 @@ wl=${KOLU_WAYLAND:-wayland}
 for f in "$build/src/kolu" "$build/tests/xpixel" "$build/bench/first_frame_bench"; do
   [ -x "$f" ] || { echo "desktops: $f is missing (cmake -DKOLU_BENCH=ON $build && cmake --build $build)" >&2; exit 2; }
 done
+docs=${KOLU_DOCS:-$here/../docs} table=${KOLU_DESKTOPS_TABLE:-desktops}
+# Before the long run: its figures must have somewhere to go.
+bash "$here/docs_table.sh" --check "$docs/performance.md" "$table" || exit 2
+start=$(date +%s)
+read -r load0 _ </proc/loadavg
 
 echo "==== a whole game, X11 and Wayland at once"
 out=$(mktemp -d)
@@ -28,12 +38,14 @@ done
   bash "$game_test" "$build/src/kolu" "$build/tests/xpixel" >"$out/wayland-2x.txt" 2>&1) &
 wait
 failed=0
-for d in bare "$wl"; do
-  grep -h '^CPU over the game' "$out/$d.txt" ||
+cpu=()  # the table's cells: X11, Wayland, Wayland at 2x
+for d in bare "$wl" wayland-2x; do
+  line=$(grep -h '^CPU over the game' "$out/$d.txt") ||
     { echo "desktops: the game on $d failed:" >&2; cat "$out/$d.txt" >&2; failed=1; }
+  echo "$line"
+  cpu+=("${line#CPU over the game (*): }")
 done
-grep -h '^CPU over the game' "$out/wayland-2x.txt" | sed 's/^/wayland at 2x: /' | grep . ||
-  { echo "desktops: the game on wayland at 2x failed:" >&2; cat "$out/wayland-2x.txt" >&2; failed=1; }
+cpu[2]="the window at 2×: ${cpu[2]}"
 rm -rf "$out"
 
 echo "==== start to first frame, X11 and Wayland on one X server with the compositor on it"
@@ -41,20 +53,61 @@ export KOLU_DESKTOP=$wl
 xpixel=$build/tests/xpixel
 source "$here/../tests/window/xvfb_common.sh"
 start_xvfb
+# A cell of the table: the lines of a run, in one.
+cell() { sed 's/^[[:space:]]*//; s/[[:space:]]\{2,\}/ /g' | paste -s -d';' | sed 's/;/; /g'; }
+first=()
 for driver in x11 wayland; do
   echo "-- $driver"
-  SDL_VIDEODRIVER=$driver WAYLAND_DISPLAY=$wayland_display "$build/bench/first_frame_bench" "$runs" |
-    grep -E '^  (minimal|the game|game /|goal)'
-  # 1 is a missed goal, which the line above tells; more is a run that did not measure.
-  [ "${PIPESTATUS[0]}" -le 1 ] || failed=1
+  lines=$(SDL_VIDEODRIVER=$driver WAYLAND_DISPLAY=$wayland_display "$build/bench/first_frame_bench" "$runs" |
+    grep -E '^  (minimal|the game|game /|goal)'; exit "${PIPESTATUS[0]}")
+  # 1 is a missed goal, which the lines tell; more is a run that did not measure.
+  [ $? -le 1 ] || failed=1
+  echo "$lines"
+  first+=("$(cell <<<"$lines")")
 done
 echo "-- wayland on an output at scale 2 (its own X server, 1920 x 1600), the game at scale 1 and 2 in turns"
-env SW=1920 SH=1600 OUTPUT_SCALE=2 WINDOW_SCALE=2 bash -c '
+lines=$(env SW=1920 SH=1600 OUTPUT_SCALE=2 WINDOW_SCALE=2 bash -c '
   xpixel=$1
   source "$2/../tests/window/xvfb_common.sh"
   start_xvfb
   SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=$wayland_display "$3/bench/first_frame_bench" --scale2 "$4" |
     grep -E "^scale |^  (minimal|the game|game /|goal)"
-  exit "${PIPESTATUS[0]}"' desktops "$xpixel" "$here" "$build" "$runs"
+  exit "${PIPESTATUS[0]}"' desktops "$xpixel" "$here" "$build" "$runs")
 [ $? -le 1 ] || failed=1
+# Only the figures: the clean-up's own lines come after them.
+lines=$(grep -E '^scale |^  (minimal|the game|game /|goal)' <<<"$lines")
+echo "$lines"
+first+=("$(sed 's/^\(scale [0-9]*\), .*/\1:/' <<<"$lines" | cell | sed 's/:;/:/g')")
+
+read -r load1 _ </proc/loadavg
+. "$here/run_stamp.sh"
+commit=$(run_commit)
+sdl=$(pkg-config --modversion sdl2 2>/dev/null)
+sdl3=$(pkg-config --modversion sdl3 2>/dev/null) && sdl+=" over SDL $sdl3"
+# shellcheck disable=SC1091 # the system's own
+os=$(. /etc/os-release && echo "$PRETTY_NAME")
+settings=""
+[ -n "${KOLU_WAYLAND:-}" ] && settings="KOLU_WAYLAND=$KOLU_WAYLAND "
+compositor=$wl
+[ "$wl" = wayland ] && compositor=mutter  # the window tests' name for it
+version=$("$compositor" --version 2>/dev/null | head -n1 | sed 's/ version / /')
+compositor=${version:-$compositor}
+written=$(mktemp)
+{
+  echo "Written by \`${settings}bash bench/desktops.sh ${1} $runs\` on commit $commit, $(date -u '+%Y-%m-%d %H:%M UTC'), in" \
+    "$((($(date +%s) - start + 30) / 60)) min; $os, SDL $sdl, $compositor as the Wayland compositor; $(nproc) cores," \
+    "$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1), load average (1 min) $load0 at the start and" \
+    "$load1 at the end. The game test on the bare Xvfb, under the compositor, and under it with an output at scale 2, all three at" \
+    "once, each on an Xvfb of its own; then the first frame on one Xvfb with the compositor on it, and on a 1920 × 1600 one whose" \
+    "output is at scale 2.$([ "$failed" -eq 0 ] || echo " A figure did not come out (see the run's output).")"
+  echo
+  echo "| what | X11 | native Wayland | native Wayland, output at scale 2 |"
+  echo "|---|---|---|---|"
+  echo "| CPU of the program over a whole game | ${cpu[0]} | ${cpu[1]} | ${cpu[2]} |"
+  echo "| start to first frame, median of $runs | ${first[0]} | ${first[1]} | ${first[2]} |"
+} >"$written"
+cat "$written"
+bash "$here/docs_table.sh" "$docs/performance.md" "$table" <"$written" || failed=1
+rm -f "$written"
 exit "$failed"
+}

@@ -214,7 +214,7 @@ while [ "$state" = turn ]; do
 done
 game_ms=$(($(now_ms) - began)) cpu1=$(cpu_ticks "$kolu_pid")
 echo "the game ended after $moves moves of the player, $game_ms ms after Start"
-# A figure for the README's table, not judged here.
+# A figure for the tables of docs/ (bench/desktops.sh, bench/windows_first_frame.sh), not judged here.
 awk -v t=$((cpu1 - cpu0)) -v hz="$(getconf CLK_TCK)" -v ms="$game_ms" -v d="$DESKTOP" \
   'BEGIN { printf "CPU over the game (%s): %.2f s of %.1f s = %.4f of wall\n", d, t / hz, ms / 1000, t / hz / (ms / 1000) }'
 # 56 cards, eight of them the rows' aces: 48 moves once six lie open, half of them the player's.
