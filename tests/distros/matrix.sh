@@ -14,6 +14,8 @@
 #                 source packages) and its tests under Wine (./setup.sh windows)
 # Settings (environment):
 #   KOLU_MATRIX  the stages to run, in order (default: all six, as above)
+#   KOLU_MATRIX_DOCS=1  the table at the end also written into docs/distributions.md (KOLU_DOCS names
+#                another folder), with the command, the commit, the day and the machine above it
 #   and those of tests/distros/debian_root.sh (KOLU_ROOTS, KOLU_MIRROR)
 # Each stage's output goes to the terminal and to build-matrix/STAGE.log; a table of the stages, their
 # results, tests passed and times ends the run.
@@ -24,6 +26,9 @@ cd "$(dirname "$0")/../.." || exit 2
 stages=${KOLU_MATRIX:-debian12 clang debian13 debian13-compat debian-testing windows}
 logs=build-matrix
 mkdir -p "$logs"
+docs=${KOLU_DOCS:-docs}
+# Before the long run: the table must have somewhere to go.
+[ "${KOLU_MATRIX_DOCS:-0}" != 1 ] || bash bench/docs_table.sh --check "$docs/distributions.md" matrix-run || exit 2
 
 stage() {
   case "$1" in
@@ -47,11 +52,13 @@ stage() {
   esac
 }
 
-machine="$(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1)"
-echo "matrix of $(git rev-parse --short HEAD 2>/dev/null || echo 'this tree') at $(date -u '+%Y-%m-%d %H:%M UTC'), $machine: $stages"
+. bench/run_stamp.sh
+machine=$(run_machine) commit=$(run_commit)
+read -r load0 _ </proc/loadavg
+echo "matrix of $commit at $(date -u '+%Y-%m-%d %H:%M UTC'), $machine: $stages"
 t_all=$(date +%s)
 failed=0
-summary=()
+summary=() rows=()
 for s in $stages; do
   echo
   echo "######## matrix: $s"
@@ -66,6 +73,7 @@ for s in $stages; do
   [ "$rc" -eq 0 ] || failed=$((failed + 1))
   echo "######## matrix: $s $result in $((t / 60)) min $((t % 60)) s"
   summary+=("$(printf '%-16s %-12s %-26s %3d min %2d s' "$s" "$result" "${tests:--}" $((t / 60)) $((t % 60)))")
+  rows+=("| \`$s\` | $result | ${tests:--} | $((t / 60)) min $((t % 60)) s |")
 done
 t=$(($(date +%s) - t_all))
 echo
@@ -73,6 +81,19 @@ echo "######## matrix: $machine"
 printf '%-16s %-12s %-26s %s\n' stage result "tests passed" time
 printf '%s\n' "${summary[@]}"
 echo "all: $((t / 60)) min $((t % 60)) s; $failed stage(s) failed"
+if [ "${KOLU_MATRIX_DOCS:-0}" = 1 ]; then
+  read -r load1 _ </proc/loadavg
+  {
+    echo "Written by \`KOLU_MATRIX_DOCS=1 ${KOLU_MATRIX:+KOLU_MATRIX=\"$stages\" }./setup.sh matrix\` on commit $commit," \
+      "$(date -u '+%Y-%m-%d %H:%M UTC'), in $((t / 60)) min $((t % 60)) s; $machine, load average (1 min) $load0 at the" \
+      "start and $load1 at the end; $failed stage(s) failed. The tests passed are ctest's count of each pass" \
+      "(the release build's, then the sanitizers')."
+    echo
+    echo "| stage | result | tests passed | time |"
+    echo "|---|---|---|---|"
+    printf '%s\n' "${rows[@]}"
+  } | bash bench/docs_table.sh "$docs/distributions.md" matrix-run || failed=$((failed + 1))
+fi
 [ "$failed" -eq 0 ]
 exit
 }
