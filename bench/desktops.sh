@@ -5,25 +5,52 @@
 # Wayland in turn). The compositor is mutter unless KOLU_WAYLAND names another desktop of the window
 # tests (weston, sway).
 #   [KOLU_WAYLAND=...] desktops.sh BUILD [RUNS]   (BUILD: a release build folder; RUNS of the first frame, 10)
-# The table is written into docs/performance.md (KOLU_DOCS names another folder) between the markers of
-# KOLU_DESKTOPS_TABLE (desktops by default), with the command, the commit, the day and the machine; it
-# is printed as well, for a run in a root of tests/distros, whose pages are a copy.
+#   [KOLU_WAYLAND=...] desktops.sh --in SUITE SDL [RUNS]   the same in a root of tests/distros (trixie or
+#                      forky; sdl2 or sdl2-compat), on a fresh build there
+# The table is written into docs/performance.md (KOLU_DOCS names another folder), with the command, the
+# commit, the day and the machine, between the markers "desktops", or "desktops-SUITE-SDL" for a root.
 # Exits 0 when every figure came out, goals missed or not.
 set -uo pipefail
 # Read whole before it runs: a change to this file meanwhile (a pull) cannot reach a running copy.
 {
 
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+docs=${KOLU_DOCS:-$here/../docs}
+if [ "${1:-}" = --in ]; then
+  suite=${2:?usage: $0 --in SUITE SDL [RUNS]} sdl=${3:?usage: $0 --in SUITE SDL [RUNS]} runs=${4:-10}
+  table=desktops-$suite-$sdl
+  bash "$here/docs_table.sh" --check "$docs/performance.md" "$table" || exit 2
+  log=$(mktemp)
+  trap 'rm -f "$log"' EXIT
+  # The root's pages are a copy: the table it prints comes back here.
+  bash "$here/../tests/distros/debian_root.sh" "$suite" "$sdl" env KOLU_WAYLAND="${KOLU_WAYLAND:-}" KOLU_DOCS_PRINT=1 \
+    bash -c 'cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKOLU_TESTS=ON -DKOLU_BENCH=ON >/dev/null &&
+      cmake --build build -j"$(nproc)" >/dev/null && bash bench/desktops.sh build "$1"' - "$runs" 2>&1 | tee "$log"
+  rc=${PIPESTATUS[0]}
+  settings=""
+  [ -n "${KOLU_WAYLAND:-}" ] && settings="KOLU_WAYLAND=$KOLU_WAYLAND "
+  # The copy in the root has no history: the commit is this tree's.
+  . "$here/run_stamp.sh"
+  commit=$(run_commit)
+  sed -n '/^==== the table$/,/^==== end of the table$/{//!p}' "$log" |
+    sed "1s|^Written by \`[^\`]*\` on commit [^,]*,|Written by \`${settings}bash bench/desktops.sh --in $suite $sdl $runs\` (in its root, on a fresh build) on commit $commit,|" |
+    bash "$here/docs_table.sh" "$docs/performance.md" "$table" || rc=1
+  exit "$rc"
+fi
+
 build=$(realpath "${1:?usage: $0 BUILD [RUNS]}")
 runs=${2:-10}
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# No session bus, as the game has it: the minimal SDL window's libdbus would start one through the X
+# display where dbus-x11 is installed, which would outlive the run (the game does without by itself).
+[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || export DBUS_SESSION_BUS_ADDRESS=disabled:
 game_test=$here/../tests/window/window_game_xvfb_test.sh
 wl=${KOLU_WAYLAND:-wayland}
 for f in "$build/src/kolu" "$build/tests/xpixel" "$build/bench/first_frame_bench"; do
   [ -x "$f" ] || { echo "desktops: $f is missing (cmake -DKOLU_BENCH=ON $build && cmake --build $build)" >&2; exit 2; }
 done
-docs=${KOLU_DOCS:-$here/../docs} table=${KOLU_DESKTOPS_TABLE:-desktops}
-# Before the long run: its figures must have somewhere to go.
-bash "$here/docs_table.sh" --check "$docs/performance.md" "$table" || exit 2
+table=desktops
+# Before the long run: its figures must have somewhere to go (in a root, --in writes them).
+[ -n "${KOLU_DOCS_PRINT:-}" ] || bash "$here/docs_table.sh" --check "$docs/performance.md" "$table" || exit 2
 start=$(date +%s)
 read -r load0 _ </proc/loadavg
 
@@ -106,8 +133,10 @@ written=$(mktemp)
   echo "| CPU of the program over a whole game | ${cpu[0]} | ${cpu[1]} | ${cpu[2]} |"
   echo "| start to first frame, median of $runs | ${first[0]} | ${first[1]} | ${first[2]} |"
 } >"$written"
+echo "==== the table"
 cat "$written"
-bash "$here/docs_table.sh" "$docs/performance.md" "$table" <"$written" || failed=1
+echo "==== end of the table"
+[ -n "${KOLU_DOCS_PRINT:-}" ] || bash "$here/docs_table.sh" "$docs/performance.md" "$table" <"$written" || failed=1
 rm -f "$written"
 exit "$failed"
 }
