@@ -39,6 +39,8 @@ table=$(mktemp)
 trap 'rm -f "$new" "$table"' EXIT
 cat >"$table"
 grep -q '[^[:space:]]' "$table" || fail "nothing to write between the '$name' markers"
+# A marker inside the table would cut the page short at the next write.
+! grep -q -x -F -e "$begin" -e "$end" "$table" || fail "the table holds a line of the '$name' markers"
 {
   head -n "${b[0]}" "$file"
   cat "$table"

@@ -52,7 +52,8 @@ bad() {  # WHAT NAME INPUT PAGE-LINES...
   [[ $out == *"$name"* ]] || fail "$what: the error does not name the marker: $out"
   cmp -s "$tmp/bad.md" "$tmp/bad.orig" || fail "$what: the page was changed"
   out=$(bash "$writer" --check "$tmp/bad.md" "$name" 2>&1)
-  [ $? -ne 0 ] || [ "$what" = "an empty table" ] || fail "$what: --check passed"
+  # --check reads the page alone: the two tables above are faults of the input.
+  [ $? -ne 0 ] || [[ $what == "an empty table" || $what == "a table holding a marker" ]] || fail "$what: --check passed"
 }
 bad "no BEGIN" run '| t |' 'text' '<!-- END run -->'
 bad "no END" run '| t |' '<!-- BEGIN run -->' 'text'
@@ -62,6 +63,7 @@ bad "END before BEGIN" run '| t |' '<!-- END run -->' 'old' '<!-- BEGIN run -->'
 bad "BEGIN twice" run '| t |' '<!-- BEGIN run -->' '<!-- BEGIN run -->' '<!-- END run -->'
 bad "END twice" run '| t |' '<!-- BEGIN run -->' '<!-- END run -->' '<!-- END run -->'
 bad "an empty table" run '' '<!-- BEGIN run -->' 'old' '<!-- END run -->'
+bad "a table holding a marker" run $'| t |\n<!-- END run -->' '<!-- BEGIN run -->' 'old' '<!-- END run -->'
 bad "a name no marker can have" 'run -->' '| t |' '<!-- BEGIN run -->' '<!-- END run -->'
 out=$(bash "$writer" "$tmp/none.md" run 2>&1 <<<'| t |') && fail "a missing page: exit status 0"
 [ ! -e "$tmp/none.md" ] || fail "a missing page was made"
