@@ -51,9 +51,10 @@ bad() {  # WHAT NAME INPUT PAGE-LINES...
   [ "$rc" -ne 0 ] || fail "$what: exit status 0"
   [[ $out == *"$name"* ]] || fail "$what: the error does not name the marker: $out"
   cmp -s "$tmp/bad.md" "$tmp/bad.orig" || fail "$what: the page was changed"
-  out=$(bash "$writer" --check "$tmp/bad.md" "$name" 2>&1)
-  # --check reads the page alone: the two tables above are faults of the input.
-  [ $? -ne 0 ] || [[ $what == "an empty table" || $what == "a table holding a marker" ]] || fail "$what: --check passed"
+  # --check reads the page alone: an empty table and one holding a marker are faults of the input.
+  if bash "$writer" --check "$tmp/bad.md" "$name" 2>/dev/null; then
+    [[ $what == "an empty table" || $what == "a table holding a marker" ]] || fail "$what: --check passed"
+  fi
 }
 bad "no BEGIN" run '| t |' 'text' '<!-- END run -->'
 bad "no END" run '| t |' '<!-- BEGIN run -->' 'text'
