@@ -20,6 +20,9 @@ if [ "${1:-}" = --in ]; then
   suite=${2:?usage: $0 --in SUITE SDL [RUNS]} sdl=${3:?usage: $0 --in SUITE SDL [RUNS]} runs=${4:-10}
   table=desktops-$suite-$sdl
   bash "$here/docs_table.sh" --check "$docs/performance.md" "$table" || exit 2
+  # The copy in the root has no history: the commit is this tree's, at the start.
+  . "$here/run_stamp.sh"
+  commit=$(run_commit)
   log=$(mktemp)
   trap 'rm -f "$log"' EXIT
   # The root's pages are a copy: the table it prints comes back here.
@@ -29,9 +32,6 @@ if [ "${1:-}" = --in ]; then
   rc=${PIPESTATUS[0]}
   settings=""
   [ -n "${KOLU_WAYLAND:-}" ] && settings="KOLU_WAYLAND=$KOLU_WAYLAND "
-  # The copy in the root has no history: the commit is this tree's.
-  . "$here/run_stamp.sh"
-  commit=$(run_commit)
   sed -n '/^==== the table$/,/^==== end of the table$/{//!p}' "$log" |
     sed "1s|^Written by \`[^\`]*\` on commit [^,]*,|Written by \`${settings}bash bench/desktops.sh --in $suite $sdl $runs\` (in its root, on a fresh build) on commit $commit,|" |
     bash "$here/docs_table.sh" "$docs/performance.md" "$table" || rc=1
@@ -51,6 +51,9 @@ done
 table=desktops
 # Before the long run: its figures must have somewhere to go (in a root, --in writes them).
 [ -n "${KOLU_DOCS_PRINT:-}" ] || bash "$here/docs_table.sh" --check "$docs/performance.md" "$table" || exit 2
+# The tree measured: the one at the start.
+. "$here/run_stamp.sh"
+commit=$(run_commit)
 start=$(date +%s)
 read -r load0 _ </proc/loadavg
 
@@ -107,8 +110,6 @@ echo "$lines"
 first+=("$(sed 's/^\(scale [0-9]*\), .*/\1:/' <<<"$lines" | cell | sed 's/:;/:/g')")
 
 read -r load1 _ </proc/loadavg
-. "$here/run_stamp.sh"
-commit=$(run_commit)
 sdl=$(pkg-config --modversion sdl2 2>/dev/null)
 sdl3=$(pkg-config --modversion sdl3 2>/dev/null) && sdl+=" over SDL $sdl3"
 # shellcheck disable=SC1091 # the system's own

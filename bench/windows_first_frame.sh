@@ -16,6 +16,9 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 docs=${KOLU_DOCS:-$here/../docs}
 # Before the long run: its figures must have somewhere to go.
 bash "$here/docs_table.sh" --check "$docs/windows.md" wine || exit 2
+# The tree measured: the one at the start.
+. "$here/run_stamp.sh"
+commit=$(run_commit)
 start=$(date +%s)
 read -r load0 _ </proc/loadavg
 xpixel=$linux/tests/xpixel
@@ -87,8 +90,6 @@ for s in linux wine; do
 done
 
 read -r load1 _ </proc/loadavg
-. "$here/run_stamp.sh"
-commit=$(run_commit)
 # shellcheck disable=SC1091 # the system's own
 os=$(. /etc/os-release && echo "$PRETTY_NAME")
 command="bench/windows_first_frame.sh $1 $2 $runs"
