@@ -4,29 +4,17 @@
 #include <windows.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "platform/inifiles.h"
 #include "platform/wide.h"
+#include "support/file_bytes.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void Put(const fs::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 class IniFileTest : public ::testing::Test {
  protected:
@@ -52,21 +40,21 @@ TEST_F(IniFileTest, WritesANewFileAndReplacesItKeepingOtherLines) {
     ini.WriteBool("setup", "ri1", true);
     ASSERT_TRUE(ini.UpdateFile());
   }
-  EXPECT_EQ(Slurp(File()), "[setup]\nral=0\nri1=1\n");
-  Put(File(), "; mine\r\n[setup]\r\nral=0\r\nri1=1\r\n[other]\r\nx=y\r\n");
+  EXPECT_EQ(FileBytes(File()), "[setup]\nral=0\nri1=1\n");
+  PutFile(File(), "; mine\r\n[setup]\r\nral=0\r\nri1=1\r\n[other]\r\nx=y\r\n");
   {
     TIniFile ini(Name());
     EXPECT_TRUE(ini.ReadBool("setup", "ri1", false));
     ini.WriteBool("setup", "ral", true);
     ASSERT_TRUE(ini.UpdateFile());
   }
-  EXPECT_EQ(Slurp(File()), "; mine\r\n[setup]\r\nral=1\r\nri1=1\r\n[other]\r\nx=y\r\n");
+  EXPECT_EQ(FileBytes(File()), "; mine\r\n[setup]\r\nral=1\r\nri1=1\r\n[other]\r\nx=y\r\n");
   EXPECT_EQ(Entries(), 1);  // no temporary left
 }
 
 TEST_F(IniFileTest, AReadOnlyOrLockedFileIsLeftAsItIs) {
   const std::string before = "[setup]\nral=0\n";
-  Put(File(), before);
+  PutFile(File(), before);
   const std::wstring file = File().wstring();
   ASSERT_TRUE(::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
   {
@@ -74,7 +62,7 @@ TEST_F(IniFileTest, AReadOnlyOrLockedFileIsLeftAsItIs) {
     ini.WriteBool("setup", "ral", true);
     EXPECT_FALSE(ini.UpdateFile());
   }
-  EXPECT_EQ(Slurp(File()), before);
+  EXPECT_EQ(FileBytes(File()), before);
   ASSERT_TRUE(::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL));
 
   // Another program holds it open and shares nothing: it can neither be read nor replaced.
@@ -88,14 +76,14 @@ TEST_F(IniFileTest, AReadOnlyOrLockedFileIsLeftAsItIs) {
     EXPECT_FALSE(ini.UpdateFile());
   }
   ::CloseHandle(held);
-  EXPECT_EQ(Slurp(File()), before);
+  EXPECT_EQ(FileBytes(File()), before);
   EXPECT_EQ(Entries(), 1);
 }
 
 TEST_F(IniFileTest, StaleTemporariesGoFreshOnesStay) {
   const fs::path stale = Folder() / ".kluini.mrk.a1B2c3D4", fresh = Folder() / ".kluini.mrk.e5F6g7H8",
                  other = Folder() / ".kluini.mrk.notmine!";
-  for (const fs::path& p : {stale, fresh, other}) Put(p, "half");
+  for (const fs::path& p : {stale, fresh, other}) PutFile(p, "half");
   // Written a minute ago: long past the ten seconds a writer may take.
   const HANDLE h = ::CreateFileW(stale.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
@@ -115,7 +103,7 @@ TEST_F(IniFileTest, StaleTemporariesGoFreshOnesStay) {
 }
 
 TEST_F(IniFileTest, APreparedCommitWritesOnlyOverTheFileItSaw) {
-  Put(File(), "[setup]\nral=0\n");
+  PutFile(File(), "[setup]\nral=0\n");
   std::unique_ptr<const TIniFile::TPrepared> p;
   {
     TIniFile ini(Name());
@@ -123,9 +111,9 @@ TEST_F(IniFileTest, APreparedCommitWritesOnlyOverTheFileItSaw) {
     p = ini.PrepareCommit();
   }
   ASSERT_TRUE(p);
-  EXPECT_EQ(Slurp(File()), "[setup]\nral=0\n");  // made ready, not yet written
+  EXPECT_EQ(FileBytes(File()), "[setup]\nral=0\n");  // made ready, not yet written
   EXPECT_TRUE(TIniFile::CommitPrepared(*p));
-  EXPECT_EQ(Slurp(File()), "[setup]\nral=1\n");
+  EXPECT_EQ(FileBytes(File()), "[setup]\nral=1\n");
   // Now the file is another than the one it was made for: another writer's, not to be replaced.
   EXPECT_FALSE(TIniFile::CommitPrepared(*p));
   fs::remove(File());
@@ -139,12 +127,12 @@ TEST_F(IniFileTest, APreparedCommitWritesOnlyOverTheFileItSaw) {
     p = ini.PrepareCommit();
   }
   ASSERT_TRUE(p);
-  Put(File(), "[setup]\nr50=0\n");
+  PutFile(File(), "[setup]\nr50=0\n");
   EXPECT_FALSE(TIniFile::CommitPrepared(*p));
-  EXPECT_EQ(Slurp(File()), "[setup]\nr50=0\n");
+  EXPECT_EQ(FileBytes(File()), "[setup]\nr50=0\n");
   fs::remove(File());
   EXPECT_TRUE(TIniFile::CommitPrepared(*p));
-  EXPECT_EQ(Slurp(File()), "[setup]\nr50=1\n");
+  EXPECT_EQ(FileBytes(File()), "[setup]\nr50=1\n");
   EXPECT_EQ(Entries(), 1);
 }
 

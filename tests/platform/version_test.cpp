@@ -11,40 +11,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "support/temp_folder.h"
+#include "version_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const TVersionRecord kBuilt{{2, 6, 0, 0}, {1, 0, 0, 0}};
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-class VersionTest : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_TRUE(temp_.Made()); }
-  std::string Write(const std::string& bytes, const std::string& name = "file") const {
-    const std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-    return path;
-  }
-
-  TempFolder temp_{"kolu-version"};
-  const fs::path dir_ = temp_.Path();
-};
 
 TEST_F(VersionTest, ThisProgramCarriesTheBuiltVersions) {
   const std::string self = ExecutablePath();
@@ -259,7 +235,7 @@ class DamagedSelfTest : public VersionTest {
  protected:
   void SetUp() override {
     VersionTest::SetUp();
-    self_ = Slurp("/proc/self/exe");
+    self_ = FileBytes("/proc/self/exe");
     ASSERT_GE(self_.size(), sizeof(Elf64_Ehdr));
     if (self_[EI_CLASS] != ELFCLASS64 || self_[EI_DATA] != ELFDATA2LSB)
       GTEST_SKIP() << "the damage below is laid out for 64-bit little-endian programs";

@@ -10,13 +10,12 @@
 #include <csignal>
 #include <deque>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <set>
 
 #include "platform/headless/headless_backend.h"
 #include "shell/settings_path.h"
+#include "support/file_bytes.h"
 #include "support/phase.h"
 #include "support/player_robot.h"
 #include "unit1.h"
@@ -64,11 +63,6 @@ std::string GameState(TForm1* f) {
   return s + f->Button1->Caption();
 }
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class Closer {
  public:
   Closer(Way way, int game, std::uint64_t stride, unsigned jobs, const std::string& folder)
@@ -81,7 +75,7 @@ class Closer {
   Report Run() {
     std::error_code ec;
     fs::create_directories(folder_, ec);
-    std::ofstream(fs::path(folder_) / settings::kFileName, std::ios::binary) << game_.start;
+    PutFile(fs::path(folder_) / settings::kFileName, game_.start);
     const std::string saved = TForm1::settingsFolder;
     TForm1::settingsFolder = folder_;
     auto backend = std::make_unique<plat::HeadlessBackend>(1000);
@@ -161,7 +155,7 @@ class Closer {
       childFolder_ = folder_ + "/at" + std::to_string(k_);
       std::error_code ec;
       fs::create_directories(childFolder_, ec);
-      std::ofstream(fs::path(childFolder_) / settings::kFileName, std::ios::binary) << game_.start;
+      PutFile(fs::path(childFolder_) / settings::kFileName, game_.start);
       f_->datei = (fs::path(childFolder_) / settings::kFileName).string();
       // The player leaves in the middle of whatever the robot was doing.
       b.DropPending();
@@ -226,7 +220,7 @@ class Closer {
     check(f_->bm == nullptr && std::all_of(f_->im6.begin(), f_->im6.end(), [](TImage* c) { return !c; }),
           "FormDestroy did not run");
     DoneApplication();
-    const std::string got = ReadAll((fs::path(childFolder_) / settings::kFileName).string());
+    const std::string got = FileBytes((fs::path(childFolder_) / settings::kFileName).string());
     check(got == game_.written, "the settings file reads\n" + got);
 #ifdef __SANITIZE_ADDRESS__
     if (checkLeaks_) {
@@ -236,7 +230,7 @@ class Closer {
       ::dup2(out, 2);
       const bool leaked = __lsan_do_recoverable_leak_check() != 0;
       ::dup2(saved, 2);
-      check(!leaked, "memory leaked:\n" + ReadAll(report).substr(0, 3000));
+      check(!leaked, "memory leaked:\n" + FileBytes(report).substr(0, 3000));
     }
 #endif
     std::error_code ec;
