@@ -116,18 +116,6 @@ class TForm1 : public TForm {
   // The divisor hint (DivisorHint in game/numbers.h) as the hint of row-sum label l.
   void teilbar(TLabel* l);
 
-  // ---- game/waits.cpp: every wait of the game, each false when the program is closing
-  // Handles what is pending, then blocks until `done` holds; at once when it already does.
-  bool WaitUntil(const std::function<bool()>& done);
-  // Handles what is pending at least once, then blocks until c ms have passed: pause(0) never blocks.
-  bool pause(unsigned c);
-  // Shows the step an animation made, then waits until its next step is due, c ms after the previous
-  // one was (`due`, empty before the first step): a late wake-up delays a frame but not the animation.
-  // A step already a whole step late starts the count anew from now.
-  bool NextFrame(unsigned c, std::optional<std::uint32_t>& due);
-  // Re-places the pointer where it is, so its shape and the control under it are found anew.
-  void kursor();
-
   // ---- table/table.cpp: geometry and drawing of the table
   int stelle = 0;           // left edge of open-card slot 0
   int rechts = 0;           // left edge of the computer's card column
@@ -146,6 +134,8 @@ class TForm1 : public TForm {
   void myMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void myMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void myMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  // Re-places the pointer where it is, so its shape and the control under it are found anew.
+  void kursor();
   // p: the pointer where the press was, in screen coordinates.
   void festlegen(TControl* tco, TPoint p);
   void verschieben(TControl* tco, int m2, int m3);

@@ -37,20 +37,20 @@ bool TForm1::PlayMove(const Move& m) {
     dummy->BringToFront();
     merk = {dummy->Left(), dummy->Top()};
     mlabel->Hide();
-    if (!pause(0) || !rutsch(dummy, {column, ak[row]})) return false;
+    if (!Application->Pause(0) || !rutsch(dummy, {column, ak[row]})) return false;
   }
   // The mover no longer shows as the side to move.
   TLabel* name = player ? spieler : Label6;
   name->SetTransparent(true);
   name->Font().SetColor(clRed);
   lt->Hide();
-  if (player && !pause(0)) return false;
+  if (player && !Application->Pause(0)) return false;
   anfang(column, ak[row], dummy);
 
   // The player's total holds the card during the flight; the computer's grows after it.
   if (player) {
     book();
-    if (!pause(222)) return false;
+    if (!Application->Pause(222)) return false;
     titleBarToFront();
     lach->SetLeft(38);
   }
@@ -58,7 +58,7 @@ bool TForm1::PlayMove(const Move& m) {
   if (!player) book();
   lba->SetCaption(std::to_string(sum));
   if (!player) {
-    if (!pause(222)) return false;
+    if (!Application->Pause(222)) return false;
     titleBarToFront();
     lach->SetLeft(rechts + 13);
   }

@@ -51,7 +51,7 @@ void TForm1::los() {
   Label11->SetVisible(!Radio2->Checked());
   if (!Radio2->Checked()) {
     Timer2->SetInterval(155);
-    if (!WaitUntil([this] { return Timer2->Interval() == 0; })) return;
+    if (!Application->WaitUntil([this] { return Timer2->Interval() == 0; })) return;
   }
   for (int row = 0; row < 4; ++row) {
     for (TLabel* l : {lb[std::size_t(row)], lb[std::size_t(row + 4)]}) {
@@ -95,10 +95,10 @@ void TForm1::los() {
   wv();
   wvLabel->Show();
   kursor();
-  if (!pause(0)) return;
+  if (!Application->Pause(0)) return;
   if (beginner)
     lauf = false;
-  else if (!pause(1100) || !testen())
+  else if (!Application->Pause(1100) || !testen())
     return;
   Button1->SetShading(xbtnRed);
   Button1->SetEnabled(true);
@@ -149,13 +149,13 @@ bool TForm1::wechsel() {
   anzeige();
   lach->Hide();
   Label6->Show();
-  if (!pause(0)) return false;
+  if (!Application->Pause(0)) return false;
   if (beginner) {
     leuchten(spieler);
     return true;
   }
   leuchten(Label6);
-  return pause(611) && testen();
+  return Application->Pause(611) && testen();
 }
 
 // ---- finishing a move
@@ -167,7 +167,7 @@ bool TForm1::neu() {
   if (wieviel <= grenze) {
     dummy->Show();
     Timer1->SetInterval(10);
-    if (!WaitUntil([this] { return Timer1->Interval() == 0; })) return false;
+    if (!Application->WaitUntil([this] { return Timer1->Interval() == 0; })) return false;
     mlabel->SetCaption(std::to_string(rh[std::size_t(mwert)].i));
     mlabel->SetLeft(dummy->Left() + (dummy->Width() - mlabel->Width()) / 2);
     mlabel->Show();

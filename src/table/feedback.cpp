@@ -24,7 +24,7 @@ bool TForm1::FlyValue(int x, unsigned period) {
   Num->SetLeft(x + (62 - Num->Width()) / 2);
   Num->Show();
   Timer3->SetInterval(period);
-  return WaitUntil([this] { return Timer3->Interval() == 0; });
+  return Application->WaitUntil([this] { return Timer3->Interval() == 0; });
 }
 
 void TForm1::Timer3Timer(TObject*) {
@@ -78,8 +78,8 @@ bool TForm1::PlayerFace(int s) {
   if (face != Face::none) lch(FaceImage(face));
   // Without a bonus the face has the table to itself for a second; with one, the award follows, face
   // or not, once the face is on screen.
-  if (s != 0) return pause(0);
-  return face == Face::none || pause(1000);
+  if (s != 0) return Application->Pause(0);
+  return face == Face::none || Application->Pause(1000);
 }
 
 bool TForm1::ComputerFace(int s) {
@@ -90,8 +90,8 @@ bool TForm1::ComputerFace(int s) {
   if (face == Face::zunge) HorzFlip(lach->Picture());
   lach->Show();
   Label6->Hide();
-  if (s != 0) return pause(0);
-  if (!pause(1000)) return false;
+  if (s != 0) return Application->Pause(0);
+  if (!Application->Pause(1000)) return false;
   lach->Hide();
   Label6->Show();
   return true;
@@ -143,7 +143,7 @@ bool TForm1::setbonus(int bo, TLabel* w, TLabel* l) {
       l->SetColor(fb);
     }
     l->Font().SetColor(w->Font().Color());
-    if (!NextFrame(100, due)) return giveUp();
+    if (!Application->NextFrame(100, due)) return giveUp();
   }
 
   TLabel* total = sp ? GS : GC;
@@ -153,7 +153,7 @@ bool TForm1::setbonus(int bo, TLabel* w, TLabel* l) {
   due.reset();
   while (w->Top() < GS->Top() - 5) {
     w->SetTop(w->Top() + 1);
-    if (!NextFrame(4, due)) return giveUp();
+    if (!Application->NextFrame(4, due)) return giveUp();
   }
 
   w->SetCaption("0");
@@ -162,7 +162,7 @@ bool TForm1::setbonus(int bo, TLabel* w, TLabel* l) {
   w->SetColor(kBonusBack);
   l->Font().SetColor(clWhite);
   l->SetColor(kRowBack);
-  if (!pause(0)) return giveUp();
+  if (!Application->Pause(0)) return giveUp();
 
   if (sp) {
     gess += bo;
@@ -171,7 +171,7 @@ bool TForm1::setbonus(int bo, TLabel* w, TLabel* l) {
     gesc += bo;
     GC->SetCaption(std::to_string(gesc));
   }
-  if (!pause(200)) return giveUp();
+  if (!Application->Pause(200)) return giveUp();
   for (TLabel* g : {GC, GS}) {
     g->Font().SetColor(clWhite);
     g->SetColor(kTotalBack);

@@ -96,6 +96,12 @@ void TForm1::myMouseUp(TObject* Sender, TMouseButton Button, TShiftState, int, i
   Application->ProcessMessages();
 }
 
+void TForm1::kursor() {
+  TPoint p;
+  GetCursorPos(p);
+  SetCursorPos(p.x, p.y);
+}
+
 // ---- laying the card
 
 void TForm1::anfang(int X, int Y, TImage* Sender) {
@@ -130,7 +136,7 @@ bool TForm1::rutsch(TImage* Sender, TPoint wohin) {
     do {
       Sender->SetBounds(seite(Sender->Left(), stepw, wohin.x), seite(Sender->Top(), steps, wohin.y),
                         Sender->Width(), Sender->Height());
-      if (!NextFrame(15, due)) return false;
+      if (!Application->NextFrame(15, due)) return false;
     } while (!(Sender->Left() == wohin.x && Sender->Top() == wohin.y));
   }
   if (beginner) Button1->SetEnabled(true);

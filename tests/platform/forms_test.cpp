@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,32 @@ INSTANTIATE_TEST_SUITE_P(Waits, LayerPauseTest,
                                            PauseCase{1, 0, 0, 2}, PauseCase{1000, 0, 0, 2},
                                            PauseCase{65000, 0, 0, 2}, PauseCase{1000, 10, 100, 102},
                                            PauseCase{1000, 300, 3, 5}));
+
+TEST_F(LayerPumpTest, EveryWaitSaysTheProgramIsClosingAndWaitsNoMore) {
+  // Not closing: a condition that holds is no wait at all; Until still takes one round of messages.
+  int asked = 0, keys = 0;
+  form->OnKeyDown = [&](TObject*, int&, TShiftState) { ++keys; };
+  hb->Key('A');
+  EXPECT_TRUE(Application->WaitUntil([&] { return ++asked > 0; }));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(keys, 0);
+  EXPECT_TRUE(Application->Until([] { return true; }));
+  EXPECT_EQ(keys, 1);
+  EXPECT_TRUE(Application->Pause(0));
+
+  Application->Terminate();
+  const std::uint64_t t0 = hb->Now(), waits = Application->BlockingWaits();
+  EXPECT_FALSE(Application->WaitUntil([] { return true; }));
+  EXPECT_FALSE(Application->Until([] { return true; }));
+  EXPECT_FALSE(Application->Pause(0));
+  EXPECT_FALSE(Application->Pause(1000));
+  std::optional<std::uint32_t> due;
+  EXPECT_FALSE(Application->NextFrame(100, due));
+  due = GetTickCount();
+  EXPECT_FALSE(Application->NextFrame(100, due));
+  EXPECT_EQ(hb->Now(), t0);
+  EXPECT_EQ(Application->BlockingWaits(), waits);
+}
 
 TEST_F(LayerPumpTest, InputDuringAPauseIsHandledWhenItComesAndThePauseGoesOn) {
   std::vector<std::uint64_t> at;

@@ -448,12 +448,12 @@ TEST_F(FeedbackTest, RefilledCardDropsFromUnderTheTitleBarAndLandsAtFifty) {
   card->Show();
   f->Timer1->SetInterval(10);
   const std::uint64_t t0 = hb->Now();
-  ASSERT_TRUE(f->WaitUntil([this] { return f->Timer1->Interval() == 0; }));
+  ASSERT_TRUE(Application->WaitUntil([this] { return f->Timer1->Interval() == 0; }));
   ASSERT_EQ(tops.size(), 20u);
   for (std::size_t i = 0; i + 1 < tops.size(); ++i) EXPECT_EQ(tops[i], -47 + 5 * int(i + 1));
   EXPECT_EQ(tops.back(), 50);
   EXPECT_EQ(hb->Now() - t0, 200u);
-  f->pause(100);
+  Application->Pause(100);
   EXPECT_EQ(tops.size(), 20u);
 
   // A drop caught by the end of the program stops where it is: no tick after the end, and the wait
@@ -464,7 +464,7 @@ TEST_F(FeedbackTest, RefilledCardDropsFromUnderTheTitleBarAndLandsAtFifty) {
   hb->Robot = [&](plat::HeadlessBackend&) {
     if (tops.size() == 3) Application->Terminate();
   };
-  EXPECT_FALSE(f->WaitUntil([this] { return f->Timer1->Interval() == 0; }));
+  EXPECT_FALSE(Application->WaitUntil([this] { return f->Timer1->Interval() == 0; }));
   hb->Robot = nullptr;
   EXPECT_EQ(tops.size(), 3u);
   EXPECT_EQ(card->Top(), -47 + 15);
