@@ -535,8 +535,6 @@ bool TApplication::UntilTick(std::uint32_t deadline) {
 bool TApplication::Pause(unsigned c) { return UntilTick(GetTickCount() + c); }
 
 bool TApplication::NextFrame(unsigned c, std::optional<std::uint32_t>& due) {
-  // The step just made is shown before the count begins; a close it brings ends the wait that follows.
-  ProcessMessages();
   const std::uint32_t now = GetTickCount();
   due = !due || TicksReached(now, *due + c) ? now + c : *due + c;
   return UntilTick(*due);

@@ -92,7 +92,6 @@ void TForm1::myMouseUp(TObject* Sender, TMouseButton Button, TShiftState, int, i
   }
   ShowCursor(true);
   kursor();
-  Application->ProcessMessages();
 }
 
 void TForm1::kursor() {
