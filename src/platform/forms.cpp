@@ -535,6 +535,10 @@ bool TApplication::UntilTick(std::uint32_t deadline) {
 bool TApplication::Pause(unsigned c) { return UntilTick(GetTickCount() + c); }
 
 bool TApplication::NextFrame(unsigned c, std::optional<std::uint32_t>& due) {
+  // The step is on screen before its count begins: where showing it takes longer than a step (a slow
+  // machine, a sanitizer build), each step still stays its c ms instead of none. A close it brings ends
+  // the wait that follows.
+  ProcessMessages();
   const std::uint32_t now = GetTickCount();
   due = !due || TicksReached(now, *due + c) ? now + c : *due + c;
   return UntilTick(*due);

@@ -173,7 +173,7 @@ class TApplication : public TComponent {
   bool WaitUntil(const std::function<bool()>& done);
   // At least one round of messages, then until c ms have passed: Pause(0) never blocks.
   bool Pause(unsigned c);
-  // Shows the step an animation made and waits until its next step is due, c ms after the previous
+  // Shows the step an animation made, then waits until its next step is due, c ms after the previous
   // one was (`due`, empty before the first step): a late wake-up delays a frame but not the animation.
   // A step already a whole step late starts the count anew from now.
   bool NextFrame(unsigned c, std::optional<std::uint32_t>& due);

@@ -90,6 +90,38 @@ INSTANTIATE_TEST_SUITE_P(Waits, LayerPauseTest,
                                            PauseCase{65000, 0, 0, 2}, PauseCase{1000, 10, 100, 102},
                                            PauseCase{1000, 300, 3, 5}));
 
+// Drawing that takes time, as on a slow machine.
+class SlowControl : public TGraphicControl {
+ public:
+  using TGraphicControl::TGraphicControl;
+  std::function<void()> painted;
+  void Paint(TCanvas&) override {
+    if (painted) painted();
+  }
+};
+
+// An animation whose every step takes longer to show than the step itself still shows each step for its
+// c ms, counted from when it is on screen: it goes slower, but no step is skipped over at once.
+TEST_F(LayerPumpTest, AnAnimationStepStaysItsTimeFromWhenItIsShown) {
+  auto* c = Add<SlowControl>(form, 0, 0, 10, 10);
+  const std::uint64_t t0 = hb->Now();
+  std::vector<std::uint64_t> shown, ended;
+  c->painted = [&, this] {
+    hb->Advance(60);
+    shown.push_back(hb->Now() - t0);
+  };
+  std::optional<std::uint32_t> due;
+  for (int i = 0; i < 3; ++i) {
+    c->Invalidate();
+    const std::uint64_t presents = hb->Presents();
+    EXPECT_TRUE(Application->NextFrame(44, due));
+    EXPECT_EQ(hb->Presents(), presents + 1);
+    ended.push_back(hb->Now() - t0);
+  }
+  EXPECT_EQ(shown, (Ticks{60, 164, 268}));
+  EXPECT_EQ(ended, (Ticks{104, 208, 312}));
+}
+
 TEST_F(LayerPumpTest, EveryWaitSaysTheProgramIsClosingAndWaitsNoMore) {
   // Not closing: a condition that holds is no wait at all; Until still takes one round of messages.
   int asked = 0, keys = 0;
