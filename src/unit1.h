@@ -1,4 +1,4 @@
-// TForm1: the game's one window, its controls and the game's state.
+// TForm1: the game's one window, its controls and the game's state (its books, game/books.h).
 // The members are grouped by the file that implements them, in folder order: the map of the class.
 #pragma once
 
@@ -13,12 +13,13 @@
 
 #include "controls/radio.h"
 #include "controls/xbutton.h"
+#include "game/books.h"
 #include "game/moves.h"
 #include "platform/forms.h"
 
 class TIniFile;
 
-class TForm1 : public TForm {
+class TForm1 : public TForm, public Books {
  public:
   explicit TForm1(TComponent* owner);
   ~TForm1() override;
@@ -70,23 +71,13 @@ class TForm1 : public TForm {
   static constexpr TColor kTotalBack = 11733696;   // the totals
 
   // ---- game/deck.cpp: the deck and the random draws
-  std::vector<std::string> bild;  // the shuffled deck of card codes
-  std::mt19937 zz;                // seeded from the clock at every shuffle
+  std::mt19937 zz;  // seeded from the clock at every shuffle
   void belegen();
   void zufall(std::vector<std::string>& bld);
   int Random(int n);  // uniform in 0 .. n - 1
 
-  // ---- game/turns.cpp: the state of a game and its turn cycle
-  int grenze = 56;  // cards revealed in a game including the eight row aces
-  int abzug = 9;    // face-card reduction
-  int welche = 0;   // index in bild of the next card to deal
-  int wieviel = 0;  // cards revealed so far
-  std::array<rhrc, 6> rh{};
-  std::array<int, 4> prs{}, prc{};                     // row sums of the player and the computer
-  int gess = 0, gesc = 0;                              // totals
+  // ---- game/turns.cpp: the turn cycle and what the window keeps of the move it shows
   std::array<std::string, 4> frb{"1", "2", "3", "4"};  // the suit each row takes
-  bool beginner = false;                               // the player's turn
-  bool cfirst = true;                                  // the computer made the first move of this game
   bool lauf = false;                                   // input lock
   bool fertig = false;                                 // the scoring display of the move is over
   int zahl = 0;                                        // ticks left in the beginner lottery
@@ -101,9 +92,10 @@ class TForm1 : public TForm {
   void Timer2Timer(TObject* Sender);
   void anzeige();
   void leuchten(TControl* lb);
-  // The change of turn and the end of a move, each false when the program is closing.
+  // The change of turn, already booked, and the end of the move shown: each false when the program is
+  // closing.
   bool wechsel();
-  bool neu();
+  bool neu(const Shown& s);
   void wv();
 
   // ---- game/opponent.cpp: the computer's move (its choice is ChooseCard in game/moves.h); false when
@@ -111,22 +103,11 @@ class TForm1 : public TForm {
   bool testen();
 
   // ---- game/play.cpp: playing out a decided move, either side's (the rules decide it, game/moves.h)
-  // The side whose turn it is plays `m` out, to the end of its neu; false when the program is closing.
+  // The side whose turn it is plays `m`: booked whole first (BookMove), then shown to the end of its neu;
+  // false when the program is closing.
   bool PlayMove(const Move& m);
-  // The divisor hint (DivisorHint in game/numbers.h) as the hint of row-sum label l.
-  void teilbar(TLabel* l);
-
-  // ---- game/waits.cpp: every wait of the game, each false when the program is closing
-  // Handles what is pending, then blocks until `done` holds; at once when it already does.
-  bool WaitUntil(const std::function<bool()>& done);
-  // Handles what is pending at least once, then blocks until c ms have passed: pause(0) never blocks.
-  bool pause(unsigned c);
-  // Shows the step an animation made, then waits until its next step is due, c ms after the previous
-  // one was (`due`, empty before the first step): a late wake-up delays a frame but not the animation.
-  // A step already a whole step late starts the count anew from now.
-  bool NextFrame(unsigned c, std::optional<std::uint32_t>& due);
-  // Re-places the pointer where it is, so its shape and the control under it are found anew.
-  void kursor();
+  // The divisor hint of a move without bonus as the hint of row-sum label l.
+  void teilbar(TLabel* l, const std::string& hint);
 
   // ---- table/table.cpp: geometry and drawing of the table
   int stelle = 0;           // left edge of open-card slot 0
@@ -146,30 +127,35 @@ class TForm1 : public TForm {
   void myMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void myMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void myMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  // Re-places the pointer where it is, so its shape and the control under it are found anew.
+  void kursor();
   // p: the pointer where the press was, in screen coordinates.
   void festlegen(TControl* tco, TPoint p);
   void verschieben(TControl* tco, int m2, int m3);
   // Slides the card to `wohin`; false when the program is closing.
   bool rutsch(TImage* Sender, TPoint wohin);
-  // Lays the card onto the table at (X, Y) and readies its image for the refill.
-  void anfang(int X, int Y, TImage* Sender);
+  // Lays the card onto the table at (X, Y) and readies its image for the refill `next` (none: empty).
+  void anfang(int X, int Y, TImage* Sender, const std::string& next);
 
   // ---- table/feedback.cpp: value flight, bonus award, faces, refill drop, hint lines
   // Flies the value label Num from the side's column x to lba, driven by Timer3 at `period` ms; false
   // when the program is closing.
   bool FlyValue(int x, unsigned period);
+  int flightStep =
+      0;  // the flight's step: rightwards from the player's column, leftwards from the computer's
   void Timer3Timer(TObject* Sender);
-  // The bonus award; false when the program is closing.
-  bool setbonus(int bo, TLabel* w, TLabel* l);
+  // The bonus award, ending with the mover's total `total` shown; false when the program is closing.
+  bool setbonus(int bo, TLabel* w, TLabel* l, int total);
   void lch(TImage* pc);
   void HorzFlip(TBitmap& bmp);
   TImage* FaceImage(Face face) const;
-  // The player's face for a gain of s (PlayerFaceFor in game/moves.h): without a bonus with its
-  // one-second wait, with one followed by a round of messages. False when the program is closing.
-  bool PlayerFace(int s);
-  // The computer's face for a gain of s (ComputerFaceFor): the same, the round of messages only when a
-  // face shows.
-  bool ComputerFace(int s);
+  // The player's face of a move with bonus s (as PlayerFaceFor in game/moves.h decides it): without a
+  // bonus with its one-second wait, with one followed by a round of messages. False when the program is
+  // closing.
+  bool PlayerFace(Face face, int s);
+  // The computer's face (as ComputerFaceFor decides it): the same, the round of messages only when a face
+  // shows.
+  bool ComputerFace(Face face, int s);
   void myTimer(TObject* Sender);
   void DisplayHint(TObject* Sender);
   void lb0MouseEnter(TObject* Sender);

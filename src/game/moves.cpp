@@ -20,6 +20,11 @@ int DropRow(const std::string& code, int left, int top, const std::array<int, 4>
   return left >= 0 && left <= 50 ? kante() : -1;
 }
 
+Move PlayerMove(const std::array<rhrc, 6>& rh, const std::array<int, 4>& prs, int slot, int row) {
+  const int v = rh[std::size_t(slot)].i;
+  return {slot, row, v, BonusFor(prs[std::size_t(row)] + v)};
+}
+
 Move ChooseCard(const std::array<rhrc, 6>& rh, const std::array<int, 4>& prc, bool search) {
   Move m;
   // The first slot of suit c whose card earns a bonus.

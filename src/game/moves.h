@@ -25,6 +25,9 @@ struct Move {
   int bonus = 0;
 };
 
+// The player's move of the card in `slot` onto `row`, where the rules let it land (DropRow).
+Move PlayerMove(const std::array<rhrc, 6>& rh, const std::array<int, 4>& prs, int slot, int row);
+
 // The computer's move. With `search` (always for the strong opponent, one move in five for the easy one)
 // the first card in suit-then-slot order that earns a bonus, else the card of the highest value.
 Move ChooseCard(const std::array<rhrc, 6>& rh, const std::array<int, 4>& prc, bool search);

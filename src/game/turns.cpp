@@ -47,11 +47,12 @@ void TForm1::los() {
     beginner = draw == 1;
   }
   cfirst = !beginner;
+  Deal(*this);
   Image2->Hide();
   Label11->SetVisible(!Radio2->Checked());
   if (!Radio2->Checked()) {
     Timer2->SetInterval(155);
-    if (!WaitUntil([this] { return Timer2->Interval() == 0; })) return;
+    if (!Application->WaitUntil([this] { return Timer2->Interval() == 0; })) return;
   }
   for (int row = 0; row < 4; ++row) {
     for (TLabel* l : {lb[std::size_t(row)], lb[std::size_t(row + 4)]}) {
@@ -59,12 +60,9 @@ void TForm1::los() {
       l->SetHint("1");
       l->Show();
     }
-    prs[std::size_t(row)] = 1;
-    prc[std::size_t(row)] = 1;
   }
-  welche = 0;
   for (int k = 0; k < 6; ++k) {
-    const std::string c = bild[std::size_t(welche)];
+    const std::string& c = bild[std::size_t(k)];
     TImage* card = im6[std::size_t(k)];
     card->SetBounds(stelle + 67 * k, 50, card->Width(), card->Height());
     im[std::size_t(k)]->SetBounds(stelle + 67 * k + 14, 74, im[std::size_t(k)]->Width(),
@@ -72,7 +70,6 @@ void TForm1::los() {
     im[std::size_t(k)]->Hide();
     LoadBitmap(card->Picture(), CardPicture(c));
     card->SetTag(CardTag(c));
-    rh[std::size_t(k)] = {CardValue(c, abzug), c.substr(0, 1)};
     TLabel* v = r[std::size_t(k)];
     v->SetCaption(std::to_string(rh[std::size_t(k)].i));
     v->SetBounds(card->Left() + (card->Width() - v->Width()) / 2, card->Top() + card->Height() + 2,
@@ -80,13 +77,9 @@ void TForm1::los() {
     v->Show();
     card->SetTransparent(true);
     card->Show();
-    ++welche;
   }
   Label8->Show();
   Bonus->Show();
-  wieviel = 14;
-  gess = 4;
-  gesc = 4;
   GS->SetCaption("4");
   GC->SetCaption("4");
   BS->SetCaption("0");
@@ -95,10 +88,10 @@ void TForm1::los() {
   wv();
   wvLabel->Show();
   kursor();
-  if (!pause(0)) return;
+  if (!Application->Pause(0)) return;
   if (beginner)
     lauf = false;
-  else if (!pause(1100) || !testen())
+  else if (!Application->Pause(1100) || !testen())
     return;
   Button1->SetShading(xbtnRed);
   Button1->SetEnabled(true);
@@ -144,41 +137,35 @@ void TForm1::leuchten(TControl* l) {
 // ---- change of turn
 
 bool TForm1::wechsel() {
-  beginner = !beginner;
   lauf = !beginner;
   anzeige();
   lach->Hide();
   Label6->Show();
-  if (!pause(0)) return false;
+  if (!Application->Pause(0)) return false;
   if (beginner) {
     leuchten(spieler);
     return true;
   }
   leuchten(Label6);
-  return pause(611) && testen();
+  return Application->Pause(611) && testen();
 }
 
 // ---- finishing a move
 
-bool TForm1::neu() {
-  const std::string c = bild[std::size_t(welche)];
-  rh[std::size_t(mwert)] = {CardValue(c, abzug), c.substr(0, 1)};
-  ++wieviel;
-  if (wieviel <= grenze) {
+bool TForm1::neu(const Shown& s) {
+  if (!s.next.empty()) {
     dummy->Show();
     Timer1->SetInterval(10);
-    if (!WaitUntil([this] { return Timer1->Interval() == 0; })) return false;
+    if (!Application->WaitUntil([this] { return Timer1->Interval() == 0; })) return false;
     mlabel->SetCaption(std::to_string(rh[std::size_t(mwert)].i));
     mlabel->SetLeft(dummy->Left() + (dummy->Width() - mlabel->Width()) / 2);
     mlabel->Show();
-    if (welche < grenze - 9) ++welche;
     wv();
   } else {
-    rh[std::size_t(mwert)] = {-1, std::string(1, '\0')};
     im[std::size_t(mwert)]->Show();
   }
-  if (wieviel == grenze) wvLabel->Font().SetColor(RGB(0, 128, 0));
-  return wieviel != grenze + 6 ? wechsel() : ShowResult();
+  if (s.counterFull) wvLabel->Font().SetColor(RGB(0, 128, 0));
+  return s.last ? ShowResult() : wechsel();
 }
 
 // ---- counter

@@ -511,6 +511,39 @@ void TApplication::WaitMessageUntil(std::uint32_t deadlineTick) {
   Block(std::min(NextTimerDue(timers_), now + std::uint64_t(rest)));
 }
 
+bool TApplication::Until(const std::function<bool()>& done, std::optional<std::uint32_t> wake) {
+  for (;;) {
+    ProcessMessages();
+    if (terminated_) return false;
+    if (done()) return true;
+    if (wake)
+      WaitMessageUntil(*wake);
+    else
+      WaitMessage();
+  }
+}
+
+bool TApplication::WaitUntil(const std::function<bool()>& done) {
+  if (terminated_) return false;
+  return done() || Until(done);
+}
+
+bool TApplication::UntilTick(std::uint32_t deadline) {
+  return Until([deadline] { return TicksReached(GetTickCount(), deadline); }, deadline);
+}
+
+bool TApplication::Pause(unsigned c) { return UntilTick(GetTickCount() + c); }
+
+bool TApplication::NextFrame(unsigned c, std::optional<std::uint32_t>& due) {
+  // The step is on screen before its count begins: where showing it takes longer than a step (a slow
+  // machine, a sanitizer build), each step still stays its c ms instead of none. A close it brings ends
+  // the wait that follows.
+  ProcessMessages();
+  const std::uint32_t now = GetTickCount();
+  due = !due || TicksReached(now, *due + c) ? now + c : *due + c;
+  return UntilTick(*due);
+}
+
 void TApplication::Minimize() {
   if (mainForm_) mainForm_->Minimize();
 }

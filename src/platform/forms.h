@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,17 @@ class TApplication : public TComponent {
   // Blocks until an event is pending, a timer is due, or the tick deadline has passed.
   void WaitMessage();
   void WaitMessageUntil(std::uint32_t deadlineTick);
+  // The one wait of the program, the game's and the tests': at least one round of messages, then blocks
+  // until `done` holds, waking also at tick `wake`; false when the program is closing.
+  bool Until(const std::function<bool()>& done, std::optional<std::uint32_t> wake = std::nullopt);
+  // As Until, but at once when `done` already holds; closing is said also then.
+  bool WaitUntil(const std::function<bool()>& done);
+  // At least one round of messages, then until c ms have passed: Pause(0) never blocks.
+  bool Pause(unsigned c);
+  // Shows the step an animation made, then waits until its next step is due, c ms after the previous
+  // one was (`due`, empty before the first step): a late wake-up delays a frame but not the animation.
+  // A step already a whole step late starts the count anew from now.
+  bool NextFrame(unsigned c, std::optional<std::uint32_t>& due);
   void Terminate() { terminated_ = true; }
   bool Terminated() const { return terminated_; }
   void Minimize();
@@ -189,6 +201,7 @@ class TApplication : public TComponent {
  private:
   // Until an event comes or the backend's clock reaches `deadline`.
   void Block(std::uint64_t deadline);
+  bool UntilTick(std::uint32_t deadline);
   void DestroyMainForm();
   std::unique_ptr<plat::Backend> backend_;
   TForm* mainForm_ = nullptr;

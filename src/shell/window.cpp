@@ -191,14 +191,14 @@ void TForm1::FormShow(TObject*) {
     do {
       opacity += 10;
       SetAlphaBlendValue(opacity);
-      if (!NextFrame(44, due)) return;
+      if (!Application->NextFrame(44, due)) return;
       // Drawing the task bar's picture would hold back the first frame; it follows it.
       if (Icon.width == 0) SetIcon(LoadIcon("mainicon"));
     } while (opacity != 250);
     SetAlphaBlendValue(255);
   }
   makelabel();
-  if (!pause(600)) return;
+  if (!Application->Pause(600)) return;
   Activate();
   Timer1->SetInterval(10);
 }
@@ -225,7 +225,7 @@ void TForm1::ausMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
 
 void TForm1::ausMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
   aus->SetBounds(aus->Left() - 1, aus->Top() - 1, aus->Width(), aus->Height());
-  pause(80);
+  Application->Pause(80);
   Close();
 }
 
@@ -235,7 +235,7 @@ void TForm1::miniMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
 
 void TForm1::miniMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
   mini->SetBounds(mini->Left() - 1, mini->Top() - 1, mini->Width(), mini->Height());
-  if (!pause(80)) return;
+  if (!Application->Pause(80)) return;
   Application->Minimize();
 }
 

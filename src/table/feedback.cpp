@@ -23,14 +23,15 @@ bool TForm1::FlyValue(int x, unsigned period) {
   Num->SetCaption(text);
   Num->SetLeft(x + (62 - Num->Width()) / 2);
   Num->Show();
+  // The row sums stand between the two columns.
+  flightStep = x < lba->Left() ? 2 : -2;
   Timer3->SetInterval(period);
-  return WaitUntil([this] { return Timer3->Interval() == 0; });
+  return Application->WaitUntil([this] { return Timer3->Interval() == 0; });
 }
 
 void TForm1::Timer3Timer(TObject*) {
-  // The direction is the turn's: the player's values fly right, the computer's left.
   bool goOn;
-  if (beginner) {
+  if (flightStep > 0) {
     Num->SetLeft(Num->Left() + 2);
     goOn = Num->Left() + Num->Width() < lba->Left() + lba->Width() && Num->Left() < lba->Left();
   } else {
@@ -73,25 +74,23 @@ TImage* TForm1::FaceImage(Face face) const {
   return nullptr;
 }
 
-bool TForm1::PlayerFace(int s) {
-  const Face face = PlayerFaceFor(cfirst, gess, gesc, s);
+bool TForm1::PlayerFace(Face face, int s) {
   if (face != Face::none) lch(FaceImage(face));
   // Without a bonus the face has the table to itself for a second; with one, the award follows, face
   // or not, once the face is on screen.
-  if (s != 0) return pause(0);
-  return face == Face::none || pause(1000);
+  if (s != 0) return Application->Pause(0);
+  return face == Face::none || Application->Pause(1000);
 }
 
-bool TForm1::ComputerFace(int s) {
-  const Face face = ComputerFaceFor(cfirst, gess, gesc, s);
+bool TForm1::ComputerFace(Face face, int s) {
   if (face == Face::none) return true;
   lach->Picture().Assign(FaceImage(face)->Picture());
   // The computer sits on the right: its tongue points the other way.
   if (face == Face::zunge) HorzFlip(lach->Picture());
   lach->Show();
   Label6->Hide();
-  if (s != 0) return pause(0);
-  if (!pause(1000)) return false;
+  if (s != 0) return Application->Pause(0);
+  if (!Application->Pause(1000)) return false;
   lach->Hide();
   Label6->Show();
   return true;
@@ -99,7 +98,7 @@ bool TForm1::ComputerFace(int s) {
 
 // ---- bonus
 
-bool TForm1::setbonus(int bo, TLabel* w, TLabel* l) {
+bool TForm1::setbonus(int bo, TLabel* w, TLabel* l, int total) {
   // On termination the display stops where it is; fertig still says the feedback is over.
   auto giveUp = [this] {
     fertig = true;
@@ -143,17 +142,17 @@ bool TForm1::setbonus(int bo, TLabel* w, TLabel* l) {
       l->SetColor(fb);
     }
     l->Font().SetColor(w->Font().Color());
-    if (!NextFrame(100, due)) return giveUp();
+    if (!Application->NextFrame(100, due)) return giveUp();
   }
 
-  TLabel* total = sp ? GS : GC;
-  total->SetColor(clRed);
-  total->Font().SetColor(65535);
+  TLabel* totalLabel = sp ? GS : GC;
+  totalLabel->SetColor(clRed);
+  totalLabel->Font().SetColor(65535);
   // Both sides slide to the player's total: the two totals stand nearly level.
   due.reset();
   while (w->Top() < GS->Top() - 5) {
     w->SetTop(w->Top() + 1);
-    if (!NextFrame(4, due)) return giveUp();
+    if (!Application->NextFrame(4, due)) return giveUp();
   }
 
   w->SetCaption("0");
@@ -162,16 +161,10 @@ bool TForm1::setbonus(int bo, TLabel* w, TLabel* l) {
   w->SetColor(kBonusBack);
   l->Font().SetColor(clWhite);
   l->SetColor(kRowBack);
-  if (!pause(0)) return giveUp();
+  if (!Application->Pause(0)) return giveUp();
 
-  if (sp) {
-    gess += bo;
-    GS->SetCaption(std::to_string(gess));
-  } else {
-    gesc += bo;
-    GC->SetCaption(std::to_string(gesc));
-  }
-  if (!pause(200)) return giveUp();
+  totalLabel->SetCaption(std::to_string(total));
+  if (!Application->Pause(200)) return giveUp();
   for (TLabel* g : {GC, GS}) {
     g->Font().SetColor(clWhite);
     g->SetColor(kTotalBack);

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "game/cards.h"
-#include "game/numbers.h"
 #include "resources/load.h"
 #include "unit1.h"
 
@@ -86,25 +85,30 @@ void TForm1::myMouseUp(TObject* Sender, TMouseButton Button, TShiftState, int, i
   dummy = card;
   if (row < 0) {
     if (!rutsch(dummy, merk)) return;
+    Button1->SetEnabled(true);
+    lauf = false;
   } else {
-    const int v = CardValue(code, abzug);
-    const Move m{(merk.x - stelle) / 67, row, v, BonusFor(prs[std::size_t(row)] + v)};
-    if (!PlayMove(m)) return;
+    if (!PlayMove(PlayerMove(rh, prs, (merk.x - stelle) / 67, row))) return;
   }
   ShowCursor(true);
   kursor();
-  Application->ProcessMessages();
+}
+
+void TForm1::kursor() {
+  TPoint p;
+  GetCursorPos(p);
+  SetCursorPos(p.x, p.y);
 }
 
 // ---- laying the card
 
-void TForm1::anfang(int X, int Y, TImage* Sender) {
+void TForm1::anfang(int X, int Y, TImage* Sender, const std::string& next) {
   mlabel->Hide();
   hig->Canvas().Draw(X, Y, Sender->Picture(), true);
   // The image goes back above its slot, hidden behind the title bar, holding the next card for neu.
   dummy->Hide();
   dummy->SetBounds(merk.x, Label4->Top() + Label4->Height() - 83, dummy->Width(), dummy->Height());
-  const std::string next = bild[std::size_t(welche)];
+  if (next.empty()) return;
   LoadBitmap(dummy->Picture(), CardPicture(next));
   dummy->SetTag(CardTag(next));
 }
@@ -130,10 +134,8 @@ bool TForm1::rutsch(TImage* Sender, TPoint wohin) {
     do {
       Sender->SetBounds(seite(Sender->Left(), stepw, wohin.x), seite(Sender->Top(), steps, wohin.y),
                         Sender->Width(), Sender->Height());
-      if (!NextFrame(15, due)) return false;
+      if (!Application->NextFrame(15, due)) return false;
     } while (!(Sender->Left() == wohin.x && Sender->Top() == wohin.y));
   }
-  if (beginner) Button1->SetEnabled(true);
-  lauf = !beginner;
   return true;
 }

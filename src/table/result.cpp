@@ -10,7 +10,7 @@ bool TForm1::ShowResult() {
   // A game ends inside the player's drop, so the pointer is still hidden here.
   ShowCursor(true);
   kursor();
-  if (!pause(0)) return false;
+  if (!Application->Pause(0)) return false;
 
   const Outcome v = OutcomeFor(gess, gesc);
   makehig(Imagep, v.tile);
@@ -31,9 +31,9 @@ bool TForm1::ShowResult() {
   Label3->SetLeft((Panel1->Width() - Label3->Width()) / 2);
 
   // The marked totals stand alone for a moment before the panel covers the table.
-  if (!pause(500)) return false;
+  if (!Application->Pause(500)) return false;
   Panel1->Show();
-  return WaitUntil([this] { return !Panel1->Visible(); });
+  return Application->WaitUntil([this] { return !Panel1->Visible(); });
 }
 
 // ---- OK

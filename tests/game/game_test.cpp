@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <set>
@@ -10,6 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "game/books.h"
+#include "game/cards.h"
+#include "game/moves.h"
 #include "support/form1_fixture.h"
 #include "support/player_robot.h"
 
@@ -34,6 +38,15 @@ std::string TestName(const ::testing::TestParamInfo<Options>& info) {
 // Sum of the card values of one suit in a deck of 48.
 int SuitSum(bool faces234) {
   return 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10 + (faces234 ? 2 + 3 + 4 : 11 + 12 + 13);
+}
+
+// The slot of one of the open cards, at random; -1 when none is open.
+int RandomOpenCard(std::mt19937& pick, TForm1* w) {
+  std::vector<int> open;
+  for (int k = 0; k < 6; ++k)
+    if (w->im6[std::size_t(k)]->Visible() && w->rh[std::size_t(k)].i > 0) open.push_back(k);
+  if (open.empty()) return -1;
+  return open[std::uniform_int_distribution<std::size_t>(0, open.size() - 1)(pick)];
 }
 
 }  // namespace
@@ -113,13 +126,7 @@ TEST_P(WholeGame, PlaysManyGamesInARowWithoutFrames) {
   robot.gamesWanted = kGames;
   std::mt19937 pick(unsigned(hb->Now()) +
                     unsigned(o.bigDeck * 8 + o.faces234 * 4 + o.strong * 2 + o.computerBegins));
-  robot.choose = [&pick](TForm1* w) {
-    std::vector<int> open;
-    for (int k = 0; k < 6; ++k)
-      if (w->im6[std::size_t(k)]->Visible() && w->rh[std::size_t(k)].i > 0) open.push_back(k);
-    if (open.empty()) return -1;
-    return open[std::uniform_int_distribution<std::size_t>(0, open.size() - 1)(pick)];
-  };
+  robot.choose = [&pick](TForm1* w) { return RandomOpenCard(pick, w); };
   int checked = 0;
   std::set<std::pair<int, int>> totals;
   robot.onResult = [&](TForm1* w) {
@@ -133,6 +140,65 @@ TEST_P(WholeGame, PlaysManyGamesInARowWithoutFrames) {
   EXPECT_EQ(checked, kGames);
   EXPECT_FALSE(hb->Stalled());
   EXPECT_GT(totals.size(), std::size_t(kGames / 2)) << "every game was dealt much the same";
+}
+
+// The window's game booked by the rules alone, from its deal, with the player's cards as the robot chose
+// them and the computer's as ChooseCard chooses them with the window's draws: the same books, move for
+// move to the end, and the same verdict.
+TEST_P(WholeGame, TheRulesAloneBookTheWindowsGame) {
+  const Options o = GetParam();
+  Choose(o);
+  PlayerRobot robot{f, hb};
+  std::mt19937 pick(unsigned(o.bigDeck * 8 + o.faces234 * 4 + o.strong * 2 + o.computerBegins));
+  std::vector<int> slots;
+  robot.choose = [&](TForm1* w) {
+    slots.push_back(RandomOpenCard(pick, w));
+    return slots.back();
+  };
+  // The books as dealt, and the draws still to come: the computer's first draw comes after this.
+  std::optional<Books> dealt;
+  std::mt19937 draws;
+  Books end;
+  robot.onResult = [&](TForm1* w) { end = *w; };
+  hb->Robot = [&](plat::HeadlessBackend& b) {
+    if (!dealt && f->Button1->Caption() == "Stopp" && f->wieviel == 14 && f->im6[5]->Visible()) {
+      dealt = *f;
+      draws = f->zz;
+    }
+    robot(b);
+  };
+  Application->Run();
+  ASSERT_EQ(robot.gamesFinished, 1);
+  ASSERT_TRUE(dealt);
+
+  Books b = *dealt;
+  std::size_t next = 0;
+  int moves = 0;
+  for (bool last = false; !last; ++moves) {
+    Move m;
+    if (b.beginner) {
+      ASSERT_LT(next, slots.size()) << "the rules give the player more moves than the window did";
+      const int slot = slots[next++];
+      ASSERT_GE(slot, 0) << "the robot found no open card on the player's turn";
+      m = PlayerMove(b.rh, b.prs, slot, b.rh[std::size_t(slot)].s[0] - '1');
+    } else {
+      m = ChooseCard(b.rh, b.prc, o.strong || Draw(draws, 5) == 0);
+    }
+    Booked r = BookMove(b, m);
+    b = std::move(r.books);
+    last = r.shown.last;
+  }
+  EXPECT_EQ(next, slots.size());
+  EXPECT_EQ(moves, o.bigDeck ? 96 : 48);
+  EXPECT_EQ(b.prs, end.prs);
+  EXPECT_EQ(b.prc, end.prc);
+  EXPECT_EQ(b.gess, end.gess);
+  EXPECT_EQ(b.gesc, end.gesc);
+  EXPECT_EQ(b.wieviel, end.wieviel);
+  EXPECT_EQ(b.welche, end.welche);
+  EXPECT_EQ(b.beginner, end.beginner);
+  for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(b.rh[k].i, end.rh[k].i) << k;
+  EXPECT_EQ(OutcomeFor(b.gess, b.gesc).text, robot.outcome);
 }
 
 INSTANTIATE_TEST_SUITE_P(

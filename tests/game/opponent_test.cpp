@@ -306,9 +306,8 @@ TEST_F(OpponentTest, PlaysTheMoveOutAndRefillsTheSlot) {
   Prepare({"13", "25", "37", "48", "19", "33"}, {1, 1, 1, 1}, true);
   f->welche = 1;
   f->wieviel = 20;
-  // The turn comes to the computer after the player's move: its name is framed, and it starts 611 ms
-  // later.
-  f->beginner = true;
+  // The turn came to the computer with the player's move, in the books (Prepare); the change of turn
+  // shows it: its name is framed, and it starts 611 ms later.
   f->Button1->SetEnabled(false);
   bool sawDisabled = false, sawEnabled = false, sawAtRow = false, framedWhileFlying = false;
   std::uint64_t framed = 0, moved = 0, booked = 0, hinted = 0;
@@ -415,8 +414,11 @@ TEST_F(OpponentTest, TerminationDuringTheMoveReturnsAtOnce) {
   hb->Robot = nullptr;
   EXPECT_TRUE(Application->Terminated());
   EXPECT_TRUE(f->fertig);
-  // neu never ran: the slot is not crossed, the turn did not change.
+  // The books hold the whole move, the slot crossed and the turn passed; the window never showed its end.
+  EXPECT_EQ(f->prc[0], 3);
+  EXPECT_EQ(f->gesc, 4 + 2 + 50);
+  EXPECT_EQ(f->rh[0].i, -1);
+  EXPECT_TRUE(f->beginner);
   EXPECT_FALSE(f->im[0]->Visible());
-  EXPECT_FALSE(f->beginner);
   EXPECT_FALSE(f->Button1->Enabled());
 }

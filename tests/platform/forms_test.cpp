@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,64 @@ INSTANTIATE_TEST_SUITE_P(Waits, LayerPauseTest,
                                            PauseCase{1, 0, 0, 2}, PauseCase{1000, 0, 0, 2},
                                            PauseCase{65000, 0, 0, 2}, PauseCase{1000, 10, 100, 102},
                                            PauseCase{1000, 300, 3, 5}));
+
+// Drawing that takes time, as on a slow machine.
+class SlowControl : public TGraphicControl {
+ public:
+  using TGraphicControl::TGraphicControl;
+  std::function<void()> painted;
+  void Paint(TCanvas&) override {
+    if (painted) painted();
+  }
+};
+
+// An animation whose every step takes longer to show than the step itself still shows each step for its
+// c ms, counted from when it is on screen: it goes slower, but no step is skipped over at once.
+TEST_F(LayerPumpTest, AnAnimationStepStaysItsTimeFromWhenItIsShown) {
+  auto* c = Add<SlowControl>(form, 0, 0, 10, 10);
+  const std::uint64_t t0 = hb->Now();
+  std::vector<std::uint64_t> shown, ended;
+  c->painted = [&, this] {
+    hb->Advance(60);
+    shown.push_back(hb->Now() - t0);
+  };
+  std::optional<std::uint32_t> due;
+  for (int i = 0; i < 3; ++i) {
+    c->Invalidate();
+    const std::uint64_t presents = hb->Presents();
+    EXPECT_TRUE(Application->NextFrame(44, due));
+    EXPECT_EQ(hb->Presents(), presents + 1);
+    ended.push_back(hb->Now() - t0);
+  }
+  EXPECT_EQ(shown, (Ticks{60, 164, 268}));
+  EXPECT_EQ(ended, (Ticks{104, 208, 312}));
+}
+
+TEST_F(LayerPumpTest, EveryWaitSaysTheProgramIsClosingAndWaitsNoMore) {
+  // Not closing: a condition that holds is no wait at all; Until still takes one round of messages.
+  int asked = 0, keys = 0;
+  form->OnKeyDown = [&](TObject*, int&, TShiftState) { ++keys; };
+  hb->Key('A');
+  EXPECT_TRUE(Application->WaitUntil([&] { return ++asked > 0; }));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(keys, 0);
+  EXPECT_TRUE(Application->Until([] { return true; }));
+  EXPECT_EQ(keys, 1);
+  EXPECT_TRUE(Application->Pause(0));
+
+  Application->Terminate();
+  const std::uint64_t t0 = hb->Now(), waits = Application->BlockingWaits();
+  EXPECT_FALSE(Application->WaitUntil([] { return true; }));
+  EXPECT_FALSE(Application->Until([] { return true; }));
+  EXPECT_FALSE(Application->Pause(0));
+  EXPECT_FALSE(Application->Pause(1000));
+  std::optional<std::uint32_t> due;
+  EXPECT_FALSE(Application->NextFrame(100, due));
+  due = GetTickCount();
+  EXPECT_FALSE(Application->NextFrame(100, due));
+  EXPECT_EQ(hb->Now(), t0);
+  EXPECT_EQ(Application->BlockingWaits(), waits);
+}
 
 TEST_F(LayerPumpTest, InputDuringAPauseIsHandledWhenItComesAndThePauseGoesOn) {
   std::vector<std::uint64_t> at;

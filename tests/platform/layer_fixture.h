@@ -1,9 +1,10 @@
-// A shown form on the headless backend, with the window's pause loop and a few helpers, for the
+// A shown form on the headless backend, with the layer's pause under a spin guard and a few helpers, for the
 // window layer's tests.
 #pragma once
 
 #include <cstdint>
 #include <ostream>
+#include <stdexcept>
 #include <string_view>
 
 #include "support/headless.h"
@@ -34,18 +35,15 @@ class LayerTest : public HeadlessTest {
     return c;
   }
 
-  // The window's pause. A wait that spins fails the test after `maxWaits` blocking waits instead of hanging.
-  static void Pause(std::uint32_t ms, std::uint64_t maxWaits = 10000) {
-    std::uint64_t first = Application->BlockingWaits();
-    std::uint32_t deadline = GetTickCount() + ms;
-    for (;;) {
-      Application->ProcessMessages();
-      if (Application->Terminated() || TicksReached(GetTickCount(), deadline)) break;
-      if (Application->BlockingWaits() - first > maxWaits) {
-        ADD_FAILURE() << "the wait spins";
-        break;
-      }
-      Application->WaitMessageUntil(deadline);
+  // The layer's pause. A wait that spins fails the test after `maxWaits` blocking waits instead of hanging:
+  // the backend's bound on an idle robot ends the run.
+  void Pause(std::uint32_t ms, std::uint64_t maxWaits = 10000) {
+    if (!hb->Robot) hb->Robot = [](plat::HeadlessBackend&) {};
+    hb->LimitRobot(hb->RobotCalls() + maxWaits, 0);
+    try {
+      Application->Pause(ms);
+    } catch (const std::runtime_error& e) {
+      ADD_FAILURE() << "the wait spins: " << e.what();
     }
   }
 

@@ -27,7 +27,7 @@ TEST_F(ShellTest, IntroMovesTheLogoNinetyTwoTimesThenShowsTheNameEntry) {
   EXPECT_EQ(f->klu->Top(), 535);
   ToNameEntry();
   // The entry has no time limit and the intro step never comes back.
-  f->pause(2000);
+  Application->Pause(2000);
   ASSERT_EQ(ticks.size(), 93u);
   for (std::size_t i = 0; i < ticks.size(); ++i) {
     const int k = int(i) + 1;

@@ -264,7 +264,7 @@ TEST_F(Form1Test, MinimisePictureMinimisesAfterRelease) {
   f->mini->Show();
   hb->ClickClient(385, 18);
   Drain();
-  for (int i = 0; i < 10; ++i) f->pause(10);
+  for (int i = 0; i < 10; ++i) Application->Pause(10);
   EXPECT_TRUE(hb->Minimized());
   EXPECT_FALSE(Application->Terminated());
   EXPECT_EQ(f->mini->Left(), 373);

@@ -44,7 +44,7 @@ class Form1Test : public ::testing::Test {
   // Through the intro and the name entry to the table between games.
   void ToTable(const std::string& name = "TESTER") {
     ShowWindow();
-    f->WaitUntil([this] { return f->Edit1->Visible(); });
+    Application->WaitUntil([this] { return f->Edit1->Visible(); });
     hb->Type(name);
     hb->Key(VK_RETURN);
     Drain();

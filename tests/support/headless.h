@@ -12,11 +12,7 @@
 // Pumps until the scripted input has been delivered and handled. Waits only while more is to come: a
 // wait with nothing scripted and no timer would make the headless backend take the player for gone.
 inline void DrainInput(plat::HeadlessBackend& hb) {
-  for (;;) {
-    Application->ProcessMessages();
-    if (!hb.Pending() || Application->Terminated()) break;
-    Application->WaitMessage();
-  }
+  Application->Until([&hb] { return !hb.Pending(); });
 }
 
 class HeadlessTest : public ::testing::Test {

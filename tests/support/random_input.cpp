@@ -13,6 +13,7 @@
 #include <memory>
 #include <random>
 #include <sstream>
+#include <utility>
 
 #include "game/cards.h"
 #include "game/numbers.h"
@@ -507,8 +508,8 @@ class Player {
     for (TImage* c : f_->im6)
       s << " " << (c && c->Visible() ? TagCode(c->Tag()) : "--")
         << (c ? "@" + std::to_string(c->Left()) + "," + std::to_string(c->Top()) : "");
-    s << " laid " << laid_.size() << (pending_ >= 0 ? " +1 unbooked" : "") << " bonus " << bonus_[0] << "/"
-      << bonus_[1] << " due " << due_[0] << "/" << due_[1] << " caption " << f_->Button1->Caption();
+    s << " laid " << laid_.size() << " bonus " << bonus_[0] << "/" << bonus_[1] << " caption "
+      << f_->Button1->Caption();
     return s.str();
   }
 
@@ -544,11 +545,13 @@ class Player {
     deckSize_ = f_->r50->Checked() ? 96 : 48;
     abzug_ = f_->abzug;
     laid_.clear();
-    pending_ = -1;
-    bonus_ = due_ = {0, 0};
+    bonus_ = {0, 0};
     prevPrs_ = f_->prs;
     prevPrc_ = f_->prc;
-    for (std::size_t k = 0; k < 6; ++k) prevOpen_[k] = f_->im6[k]->Tag();
+    prevWieviel_ = f_->wieviel;
+    prevBeginner_ = f_->beginner;
+    showing_ = false;
+    for (std::size_t k = 0; k < 6; ++k) open_[k] = f_->im6[k]->Tag();
     full_.fill(0);
     for (int suit = 1; suit <= 4; ++suit)
       for (int face = 2; face <= 13; ++face) full_[std::size_t(suit * 16 + face)] += deckSize_ / 48;
@@ -559,60 +562,15 @@ class Player {
     Check(f_->grenze == deckSize_ + 8, "deck", "grenze does not fit the deck");
   }
 
-  // Where every card is, what the rows and totals hold, and what the counter says.
+  // The books at every wait: whole moves only, each a card of the mover's open slot on the row of its
+  // suit, its bonus in the total, the slot refilled from the deck or crossed out, the turn passed. The
+  // window shows the books, but for the slot whose move it is still showing.
   void Table() {
     const int n = deckSize_;
-    std::array<int, 6> open{};
-    for (std::size_t k = 0; k < 6; ++k) open[k] = f_->im6[k]->Visible() ? f_->im6[k]->Tag() : -1;
     const int dealtCards = std::min(f_->wieviel - 8, n);
-
-    // A card that left its slot is laid; it is booked on its row now or later.
-    for (std::size_t k = 0; k < 6; ++k) {
-      if (prevOpen_[k] < 0 || open[k] == prevOpen_[k]) continue;
-      if (!Check(pending_ < 0, "deck", "a second card left the open slots before the first was booked"))
-        return;
-      pending_ = prevOpen_[k];
-      Check(f_->mwert == int(k) && f_->dummy == f_->im6[k], "deck", [&] {
-        return "the card of slot " + std::to_string(k) + " left, but mwert is " + std::to_string(f_->mwert);
-      });
-    }
-    // A card that arrived is the deck's next.
-    for (std::size_t k = 0; k < 6; ++k) {
-      if (open[k] < 0 || open[k] == prevOpen_[k]) continue;
-      const bool fits = dealtCards >= 1 && open[k] == CardTag(f_->bild[std::size_t(dealtCards - 1)]);
-      Check(fits, "deck", [&] {
-        return "slot " + std::to_string(k) + " got " + TagCode(open[k]) + ", not the deck's next card";
-      });
-    }
-    // Row sums grow only by the card just laid, on the row of its suit.
-    for (int side = 0; side < 2; ++side) {
-      const auto& rows = side == 0 ? f_->prs : f_->prc;
-      auto& prev = side == 0 ? prevPrs_ : prevPrc_;
-      for (std::size_t i = 0; i < 4; ++i) {
-        const int d = rows[i] - prev[i];
-        if (d == 0) continue;
-        const std::string who = side == 0 ? "player's" : "computer's";
-        if (!Check(d > 0 && pending_ >= 0, "rows", [&] {
-              return "the " + who + " row " + std::to_string(i) + " changed by " + std::to_string(d) +
-                     " without a card laid";
-            }))
-          return;
-        const std::string code = TagCode(pending_);
-        Check(code[0] - '1' == int(i) && CardValue(code, abzug_) == d, "rows", [&] {
-          return "card " + code + " booked as " + std::to_string(d) + " on the " + who + " row " +
-                 std::to_string(i);
-        });
-        Check(due_[0] == 0 && due_[1] == 0, "totals", "a move's bonus was not booked before the next move");
-        laid_.push_back({pending_, side, int(i)});
-        pending_ = -1;
-        const int bonus = BonusFor(rows[i]);
-        bonus_[std::size_t(side)] += bonus;
-        due_[std::size_t(side)] = bonus;
-        ++result_.moves;
-      }
-      prev = rows;
-    }
-    // Totals: the four aces, the values laid, the bonuses booked; the newest bonus may still be on its way.
+    if (f_->wieviel != prevWieviel_) Booked();
+    if (!result_.ok) return;
+    // Totals: the four aces, the values laid, the bonuses earned.
     std::array<std::array<int, 4>, 2> ledger{};
     for (const Laid& l : laid_)
       ledger[std::size_t(l.side)][std::size_t(l.row)] += CardValue(TagCode(l.tag), abzug_);
@@ -625,55 +583,105 @@ class Player {
               "a row sum is not 1 + the values laid on it");
       }
       const int total = side == 0 ? f_->gess : f_->gesc;
-      const int extra = total - 4 - values;
-      const int booked = bonus_[std::size_t(side)], due = due_[std::size_t(side)];
-      Check(extra == booked || extra == booked - due, "totals", [&] {
+      Check(total == 4 + values + bonus_[std::size_t(side)], "totals", [&] {
         return std::string(side == 0 ? "gess" : "gesc") + " is " + std::to_string(total) + ": 4 + " +
-               std::to_string(values) + " laid + " + std::to_string(extra) + " bonus, but " +
-               std::to_string(booked) + " were earned";
+               std::to_string(values) + " laid + " + std::to_string(total - 4 - values) + " bonus, but " +
+               std::to_string(bonus_[std::size_t(side)]) + " were earned";
       });
-      if (extra == booked) due_[std::size_t(side)] = 0;
     }
     // Each deck card exactly once: in the deck beyond the dealt ones, open, or laid.
     std::array<int, 256> seen{};
     for (const Laid& l : laid_) ++seen[std::size_t(l.tag & 0xFF)];
-    if (pending_ >= 0) ++seen[std::size_t(pending_ & 0xFF)];
-    int openCount = 0;
-    for (int t : open)
-      if (t >= 0) ++seen[std::size_t(t & 0xFF)], ++openCount;
+    int openCount = 0, crossed = 0;
+    for (int t : open_)
+      if (t >= 0)
+        ++seen[std::size_t(t & 0xFF)], ++openCount;
+      else
+        ++crossed;
     for (int i = std::max(dealtCards, 0); i < n; ++i)
       ++seen[std::size_t(CardTag(f_->bild[std::size_t(i)]) & 0xFF)];
     Check(seen == full_, "deck", "the cards in the deck, open and laid are not the deck, each card once");
     // Once the deck is out, wieviel counts on with each slot crossed out.
-    const int onTable = int(laid_.size()) + (pending_ >= 0 ? 1 : 0) + openCount;
-    int crossed = 0;
-    for (TImage* c : f_->im) crossed += c->Visible() ? 1 : 0;
-    Check(f_->wieviel == 8 + onTable + crossed && f_->wieviel <= f_->grenze + 6 &&
+    Check(f_->wieviel == 8 + int(laid_.size()) + openCount + crossed && f_->wieviel <= f_->grenze + 6 &&
               (crossed == 0 || dealtCards == n),
           "wieviel", [&] {
-            return "wieviel is " + std::to_string(f_->wieviel) + " with 8 aces, " + std::to_string(onTable) +
-                   " cards out and " + std::to_string(crossed) + " slots crossed out";
+            return "wieviel is " + std::to_string(f_->wieviel) + " with 8 aces, " +
+                   std::to_string(laid_.size()) + " cards laid, " + std::to_string(openCount) + " open and " +
+                   std::to_string(crossed) + " slots crossed out";
           });
-    // The open slots' records and crosses.
+    // The open slots' records, and the window's cards and crosses.
     for (std::size_t k = 0; k < 6; ++k) {
-      if (open[k] >= 0) {
-        const std::string code = TagCode(open[k]);
+      if (open_[k] >= 0) {
+        const std::string code = TagCode(open_[k]);
         Check(f_->rh[k].i == CardValue(code, abzug_) && f_->rh[k].s == code.substr(0, 1), "slots",
               "an open card's slot record does not hold it");
+      } else {
+        Check(f_->rh[k].i == -1, "slots", "a crossed-out slot still holds a card");
       }
-      if (f_->im[k]->Visible())
-        Check(f_->rh[k].i == -1 && open[k] < 0, "slots", "a crossed-out slot still holds a card");
+      if (!InPlay(int(k))) SlotShown(k);
     }
     // At most one card away from its place: the one dragged, sliding or dropping.
     int away = 0;
     TImage* awayCard = nullptr;
     for (std::size_t k = 0; k < 6; ++k)
-      if (open[k] >= 0 && (f_->im6[k]->Left() != RestLeft(int(k)) || f_->im6[k]->Top() != 50))
+      if (f_->im6[k]->Visible() && (f_->im6[k]->Left() != RestLeft(int(k)) || f_->im6[k]->Top() != 50))
         ++away, awayCard = f_->im6[k];
     Check(away <= 1, "pointer", "more than one open card is away from its slot");
     if (TImage* held = HeldCard(); held && f_->isdown && awayCard)
       Check(awayCard == held, "pointer", "a card other than the one held is away from its slot");
-    prevOpen_ = open;
+  }
+
+  void SlotShown(std::size_t k) {
+    const bool open = f_->im6[k]->Visible();
+    Check(open == (open_[k] >= 0) && (!open || f_->im6[k]->Tag() == open_[k]) &&
+              f_->im[k]->Visible() == (open_[k] < 0),
+          "slots", [&] {
+            return "slot " + std::to_string(k) + " shows " + (open ? TagCode(f_->im6[k]->Tag()) : "none") +
+                   ", the books hold " + (open_[k] >= 0 ? TagCode(open_[k]) : "none");
+          });
+  }
+
+  // The slot whose move the window is still showing, while it shows one.
+  bool InPlay(int k) const { return showing_ && f_->mwert == k; }
+
+  // wieviel moved on: one move was booked, whole.
+  void Booked() {
+    const int n = deckSize_;
+    const int k = f_->mwert;
+    showing_ = true;
+    if (!Check(f_->wieviel == prevWieviel_ + 1 && k >= 0 && k < 6 && open_[std::size_t(k)] >= 0 &&
+                   f_->dummy == f_->im6[std::size_t(k)],
+               "deck", [&] {
+                 return "wieviel went from " + std::to_string(prevWieviel_) + " to " +
+                        std::to_string(f_->wieviel) + " with slot " + std::to_string(k) + " played";
+               }))
+      return;
+    const int side = prevBeginner_ ? 0 : 1;
+    const auto& rows = side == 0 ? f_->prs : f_->prc;
+    auto& prev = side == 0 ? prevPrs_ : prevPrc_;
+    const auto& otherRows = side == 0 ? f_->prc : f_->prs;
+    const auto& otherPrev = side == 0 ? prevPrc_ : prevPrs_;
+    const std::string code = TagCode(open_[std::size_t(k)]);
+    const std::size_t row = std::size_t(code[0] - '1');
+    int changed = 0;
+    for (std::size_t i = 0; i < 4; ++i) changed += (rows[i] != prev[i]) + (otherRows[i] != otherPrev[i]);
+    const std::string who = side == 0 ? "player's" : "computer's";
+    if (!Check(changed == 1 && rows[row] - prev[row] == CardValue(code, abzug_), "rows", [&] {
+          return "card " + code + " of slot " + std::to_string(k) + " was not booked on the " + who +
+                 " row " + std::to_string(row) + " alone";
+        }))
+      return;
+    laid_.push_back({open_[std::size_t(k)], side, int(row)});
+    bonus_[std::size_t(side)] += BonusFor(rows[row]);
+    ++result_.moves;
+    prev = rows;
+    const int dealtCards = f_->wieviel - 8;
+    open_[std::size_t(k)] = dealtCards <= n ? CardTag(f_->bild[std::size_t(dealtCards - 1)]) : -1;
+    const bool last = f_->wieviel == f_->grenze + 6;
+    Check(f_->beginner == (last ? prevBeginner_ : !prevBeginner_), "turn",
+          "the turn did not pass with the move, or passed after the last one");
+    prevWieviel_ = f_->wieviel;
+    prevBeginner_ = f_->beginner;
   }
 
   void Options() {
@@ -701,7 +709,8 @@ class Player {
     if (dragMove || f_->isdown) return;
     Check(CursorShown() && b.PointerVisible(), "pointer", "the pointer is hidden while the program rests");
     if (!inGame_ || panel || !dealt_) return;
-    Check(pending_ < 0 && due_[0] == 0 && due_[1] == 0, "totals", "a move rests unbooked");
+    // The move shown to its end: its slot shows the books too.
+    if (std::exchange(showing_, false) && f_->mwert >= 0 && f_->mwert < 6) SlotShown(std::size_t(f_->mwert));
     Check(f_->Button1->Enabled(), "lock", "Stopp is disabled on the player's turn");
     Check(f_->welche == std::min(f_->wieviel - 8, deckSize_ - 1), "deck", "welche does not follow wieviel");
     for (std::size_t i = 0; i < 4; ++i) {
@@ -746,10 +755,12 @@ class Player {
   int deckSize_ = 48, abzug_ = 9;
   std::array<int, 256> full_{};
   std::vector<Laid> laid_;
-  int pending_ = -1;
-  std::array<int, 2> bonus_{}, due_{};
+  std::array<int, 2> bonus_{};
   std::array<int, 4> prevPrs_{}, prevPrc_{};
-  std::array<int, 6> prevOpen_{};
+  std::array<int, 6> open_{};  // the books' open cards, as tags; -1: crossed out
+  int prevWieviel_ = 0;
+  bool prevBeginner_ = false;
+  bool showing_ = false;  // the window is still showing the last move booked
 };
 
 }  // namespace

@@ -39,7 +39,7 @@ class ShellTest : public Form1Test {
   // headless backend would take the player for gone and close the window.
   void ToNameEntry() {
     ShowWindow();
-    ASSERT_TRUE(f->WaitUntil([this] { return f->Edit1->Visible(); }));
+    ASSERT_TRUE(Application->WaitUntil([this] { return f->Edit1->Visible(); }));
   }
   // The player types a name and presses Enter: the table between games.
   void EnterName(const std::string& name = "SPIELER") {

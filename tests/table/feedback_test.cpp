@@ -133,11 +133,8 @@ TEST_F(FeedbackTest, PlayerFaceShowsInPlaceOfTheNameAndOnlyWithoutABonusHoldsThe
     f->lach->Hide();
     f->lach->Picture().SetSize(0, 0);
     f->spieler->Show();
-    f->cfirst = c.cfirst;
-    f->gess = c.gess;
-    f->gesc = c.gesc;
     const std::uint64_t t0 = hb->Now();
-    EXPECT_TRUE(f->PlayerFace(c.s));
+    EXPECT_TRUE(f->PlayerFace(PlayerFaceFor(c.cfirst, c.gess, c.gesc, c.s), c.s));
     const bool shown = c.face != nullptr;
     EXPECT_EQ(f->lach->Visible(), shown);
     EXPECT_EQ(f->spieler->Visible(), !shown);
@@ -176,13 +173,10 @@ TEST_F(FeedbackTest, ComputerFaceShowsTheTongueMirroredAndWithoutABonusGivesTheN
     f->lach->Hide();
     f->lach->Picture().SetSize(0, 0);
     f->Label6->Show();
-    f->cfirst = c.cfirst;
-    f->gess = c.gess;
-    f->gesc = c.gesc;
     bool duringWait = false;
     hb->Robot = [&](plat::HeadlessBackend&) { duringWait = f->lach->Visible() && !f->Label6->Visible(); };
     const std::uint64_t t0 = hb->Now();
-    EXPECT_TRUE(f->ComputerFace(c.s));
+    EXPECT_TRUE(f->ComputerFace(ComputerFaceFor(c.cfirst, c.gess, c.gesc, c.s), c.s));
     hb->Robot = nullptr;
     const bool shown = c.face != nullptr;
     if (shown && c.s == 0) {
@@ -220,12 +214,8 @@ TEST_F(FeedbackTest, FaceWithoutABonusSaysTheProgramIsClosingDuringItsSecond) {
     TearDown();
     SetUp();
     Table();
-    // Each side ahead once both have moved equally often.
-    f->cfirst = player;
-    f->gess = player ? 80 : 70;
-    f->gesc = 75;
     hb->Robot = [](plat::HeadlessBackend& b) { b.CloseWindow(); };
-    EXPECT_FALSE(player ? f->PlayerFace(0) : f->ComputerFace(0));
+    EXPECT_FALSE(player ? f->PlayerFace(Face::normal, 0) : f->ComputerFace(Face::normal, 0));
     EXPECT_TRUE(f->lach->Visible());
     EXPECT_FALSE((player ? f->spieler : f->Label6)->Visible());
   }
@@ -233,7 +223,7 @@ TEST_F(FeedbackTest, FaceWithoutABonusSaysTheProgramIsClosingDuringItsSecond) {
 
 // ---- bonus
 
-TEST_F(FeedbackTest, BonusFlashesEndsInTheFlashColourSlidesToTheTotalAndIsBooked) {
+TEST_F(FeedbackTest, BonusFlashesEndsInTheFlashColourSlidesToTheTotalAndShowsItThere) {
   Table();
   struct Case {
     int bo;
@@ -279,7 +269,7 @@ TEST_F(FeedbackTest, BonusFlashesEndsInTheFlashColourSlidesToTheTotalAndIsBooked
                       f->Label10->Visible() && f->P->Visible()});
     };
     const std::uint64_t t0 = hb->Now();
-    EXPECT_TRUE(f->setbonus(c.bo, w, l));
+    EXPECT_TRUE(f->setbonus(c.bo, w, l, (c.player ? 30 : 27) + c.bo));
     hb->Robot = nullptr;
 
     const std::size_t slide = std::size_t(target - t);
@@ -312,7 +302,7 @@ TEST_F(FeedbackTest, BonusFlashesEndsInTheFlashColourSlidesToTheTotalAndIsBooked
       EXPECT_EQ(s.totalFont, 65535u);
     }
     EXPECT_EQ(seen[std::size_t(c.phases) + slide - 1].top, 579);
-    // Back at its own top, then booked while the total is still marked.
+    // Back at its own top, then in the total while the total is still marked.
     const Seen& booked = seen.back();
     EXPECT_EQ(booked.top, t);
     EXPECT_EQ(booked.caption, "0");
@@ -324,10 +314,11 @@ TEST_F(FeedbackTest, BonusFlashesEndsInTheFlashColourSlidesToTheTotalAndIsBooked
     EXPECT_EQ(hb->Now() - t0, 100u * unsigned(c.phases) + 4u * slide + 200u);
 
     EXPECT_TRUE(f->fertig);
-    EXPECT_EQ(f->gess, c.player ? 30 + c.bo : 30);
-    EXPECT_EQ(f->gesc, c.player ? 27 : 27 + c.bo);
-    EXPECT_EQ(f->GS->Caption(), std::to_string(f->gess));
-    EXPECT_EQ(f->GC->Caption(), std::to_string(f->gesc));
+    EXPECT_EQ(f->GS->Caption(), c.player ? std::to_string(30 + c.bo) : "30");
+    EXPECT_EQ(f->GC->Caption(), c.player ? "27" : std::to_string(27 + c.bo));
+    // The award shows the books; it keeps none.
+    EXPECT_EQ(f->gess, 30);
+    EXPECT_EQ(f->gesc, 27);
     EXPECT_EQ(w->Caption(), "0");
     EXPECT_EQ(w->Top(), t);
     for (TLabel* g : {f->GS, f->GC}) {
@@ -356,7 +347,7 @@ TEST_F(FeedbackTest, BonusKeepsItsTimeWhenAStepWakesLate) {
   const unsigned nominal = 100u * phases + 4u * slide + 200u;
   struct Case {
     const char* what;
-    int wait;  // 0-based: the phases, then the slide's steps, then the pause after booking
+    int wait;  // 0-based: the phases, then the slide's steps, then the pause after the total shows it
     unsigned late;
     unsigned longer;  // than nominal
   };
@@ -378,7 +369,7 @@ TEST_F(FeedbackTest, BonusKeepsItsTimeWhenAStepWakesLate) {
       at.push_back(b.Now());
     };
     const std::uint64_t t0 = hb->Now();
-    EXPECT_TRUE(f->setbonus(50, f->BS, f->lb[1]));
+    EXPECT_TRUE(f->setbonus(50, f->BS, f->lb[1], 80));
     hb->Robot = nullptr;
     ASSERT_EQ(wait, phases + slide + 1);
     EXPECT_EQ(hb->Now() - t0, nominal + c.longer);
@@ -388,8 +379,8 @@ TEST_F(FeedbackTest, BonusKeepsItsTimeWhenAStepWakesLate) {
   }
 }
 
-// The wait at which the program ends (1-based: 13 flash phases, 32 slide steps, the pause after
-// booking) and whether the bonus was booked by then.
+// The wait at which the program ends (1-based: 13 flash phases, 32 slide steps, the pause after the
+// total shows it) and whether the total shows the bonus by then.
 struct EndAt {
   int wait;
   bool booked;
@@ -402,7 +393,6 @@ class FeedbackEndTest : public FeedbackTest, public ::testing::WithParamInterfac
 TEST_P(FeedbackEndTest, TerminationAtAWaitOfTheBonusStopsItWhereItIsAndEndsTheMoversWait) {
   const EndAt c = GetParam();
   Table();
-  f->gess = 30;
   f->GS->SetCaption("30");
   int waits = 0, after = 0;
   hb->Robot = [&](plat::HeadlessBackend&) {
@@ -412,10 +402,10 @@ TEST_P(FeedbackEndTest, TerminationAtAWaitOfTheBonusStopsItWhereItIsAndEndsTheMo
     }
     if (++waits == c.wait) Application->Terminate();
   };
-  EXPECT_FALSE(f->setbonus(50, f->BS, f->lb[0]));
+  EXPECT_FALSE(f->setbonus(50, f->BS, f->lb[0], 80));
   EXPECT_TRUE(f->fertig);
   EXPECT_EQ(after, 0);
-  EXPECT_EQ(f->gess, c.booked ? 80 : 30);
+  EXPECT_EQ(f->GS->Caption(), c.booked ? "80" : "30");
   // Nothing is tidied up on the way out.
   EXPECT_TRUE(f->Label10->Visible());
   EXPECT_EQ(f->GS->Color(), c.wait > 13 ? clRed : 11733696u);
@@ -448,12 +438,12 @@ TEST_F(FeedbackTest, RefilledCardDropsFromUnderTheTitleBarAndLandsAtFifty) {
   card->Show();
   f->Timer1->SetInterval(10);
   const std::uint64_t t0 = hb->Now();
-  ASSERT_TRUE(f->WaitUntil([this] { return f->Timer1->Interval() == 0; }));
+  ASSERT_TRUE(Application->WaitUntil([this] { return f->Timer1->Interval() == 0; }));
   ASSERT_EQ(tops.size(), 20u);
   for (std::size_t i = 0; i + 1 < tops.size(); ++i) EXPECT_EQ(tops[i], -47 + 5 * int(i + 1));
   EXPECT_EQ(tops.back(), 50);
   EXPECT_EQ(hb->Now() - t0, 200u);
-  f->pause(100);
+  Application->Pause(100);
   EXPECT_EQ(tops.size(), 20u);
 
   // A drop caught by the end of the program stops where it is: no tick after the end, and the wait
@@ -464,7 +454,7 @@ TEST_F(FeedbackTest, RefilledCardDropsFromUnderTheTitleBarAndLandsAtFifty) {
   hb->Robot = [&](plat::HeadlessBackend&) {
     if (tops.size() == 3) Application->Terminate();
   };
-  EXPECT_FALSE(f->WaitUntil([this] { return f->Timer1->Interval() == 0; }));
+  EXPECT_FALSE(Application->WaitUntil([this] { return f->Timer1->Interval() == 0; }));
   hb->Robot = nullptr;
   EXPECT_EQ(tops.size(), 3u);
   EXPECT_EQ(card->Top(), -47 + 15);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/cards.h"
+#include "game/numbers.h"
 #include "support/card_drag.h"
 #include "support/form1_fixture.h"
 
@@ -221,8 +222,8 @@ TEST_F(MoveTest, OtherButtonsAndEnterNeitherLiftNorDrop) {
   EXPECT_TRUE(hb->PointerVisible());
 }
 
-// An Esc that comes with the release ends the program in the move's first round of messages: the card is
-// neither laid nor booked.
+// An Esc that comes with the release ends the program in the move's first round of messages: the move is
+// booked whole, as decided, but the card is not laid.
 TEST_F(MoveTest, EscWithTheReleaseEndsTheProgramBeforeTheCardIsLaid) {
   DealForPlayer();
   const int slot = 0, row = RowOf(slot);
@@ -236,8 +237,12 @@ TEST_F(MoveTest, EscWithTheReleaseEndsTheProgramBeforeTheCardIsLaid) {
   hb->Key(VK_ESCAPE);
   Drain();
   EXPECT_TRUE(Application->Terminated());
-  EXPECT_EQ(f->prs[std::size_t(row)], 1);
-  EXPECT_EQ(f->gess, 4);
+  const int v = CardValue(TagCode(card->Tag()), f->abzug);
+  EXPECT_EQ(f->prs[std::size_t(row)], 1 + v);
+  EXPECT_EQ(f->gess, 4 + v + BonusFor(1 + v));
+  EXPECT_EQ(f->wieviel, 15);
+  EXPECT_FALSE(f->beginner);
+  EXPECT_EQ(f->GS->Caption(), "4");
   EXPECT_TRUE(card->Visible());
   EXPECT_EQ(card->Left(), 25);
 }
