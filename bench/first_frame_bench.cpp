@@ -1,7 +1,9 @@
 // From a process's start to its first presented frame: the game against the least SDL program that
 // shows a window of the same size, each started afresh RUNS times (default 10), medians and their ratio;
 // at the scale the game chooses on this display and, with --scale2, at scale 1 and 2 instead
-// (KOLU_SCALE), the starts of both taken in turns.
+// (KOLU_SCALE), the starts of both taken in turns. The game's pictures come from a cache folder of the
+// bench's own ($XDG_CACHE_HOME), as on every start but the first: that first start, which draws them, is
+// reported apart.
 // Needs an X display, for scale 2 one that holds 864 x 1400:
 //   xvfb-run -a -s "-screen 0 1920x1600x24" build/bench/first_frame_bench [--scale2] [RUNS]
 #include <sys/resource.h>
@@ -146,16 +148,28 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "first_frame_bench: no X display\n");
     return 2;
   }
+  std::string cache = (std::filesystem::temp_directory_path() / "kolu-bench-cache-XXXXXX").string();
+  if (!::mkdtemp(cache.data())) return 1;
+  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  struct Cleanup {
+    std::string folder;
+    ~Cleanup() { std::filesystem::remove_all(folder); }
+  } cleanup{cache};
   Run(minimal, 1);  // the first start after the server's also pays for its first client; not counted
   std::vector<Series> series(scale2 ? 2 : 1);
+  std::vector<double> coldFirst(series.size());
   for (std::size_t k = 0; k < series.size(); ++k) {
     series[k].scale = int(k) + 1;
     series[k].forced = scale2;
-  }
-  // Unforced, the minimal window takes the size the game chooses on this display; not counted either.
-  if (!scale2 && (series[0].scale = Run(game, 0).scale) == 0) {
-    std::fprintf(stderr, "first_frame_bench: first_frame_game did not tell its scale\n");
-    return 1;
+    // The first start at each scale draws the pictures and fills the cache; not counted either.
+    const Start cold = Run(game, scale2 ? series[k].scale : 0);
+    if (!cold.ok || cold.scale == 0) {
+      std::fprintf(stderr, "first_frame_bench: first_frame_game failed or did not tell its scale\n");
+      return 1;
+    }
+    if (!scale2) series[k].scale = cold.scale;  // unforced, the minimal window takes the game's size
+    for (auto& [name, t] : cold.steps)
+      if (name == "presented") coldFirst[k] = t;
   }
   for (int i = 0; i < runs; ++i)
     for (Series& x : series) {
@@ -163,7 +177,10 @@ int main(int argc, char** argv) {
       if (!x.Add(m, g)) return 1;
     }
   bench::PrintMachine();
-  for (const Series& x : series) x.Print(runs);
+  for (std::size_t k = 0; k < series.size(); ++k) {
+    series[k].Print(runs);
+    std::printf("the game's first start, with the cache still empty: %.1f ms\n", coldFirst[k]);
+  }
   const double g1 = Median(series[0].gameFirst), m1 = Median(series[0].minFirst);
   // The 100 ms are the goal at scale 1; above it the goal is against scale 1.
   const bool at1 = series[0].scale == 1;

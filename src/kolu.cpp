@@ -7,6 +7,7 @@
 #include "platform/sdl/endings.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/text.h"
+#include "shell/settings_path.h"
 #include "unit1.h"
 
 namespace {
@@ -33,6 +34,7 @@ int main() {
     if (!plat::TextEngine::Get().HasFont(plat::FontSpec{}))
       throw std::runtime_error("no font: fontconfig has none for \"Arial\", nor a sans font in its place");
     plat::SetDeviceScale(backend->PreferredScale());
+    settings::KeepPicturesBetweenRuns();
     InitApplication(std::move(backend));
     Form1 = Application->CreateForm<TForm1>();
     Form1->SetCaption("KOLU\u00a0 ");

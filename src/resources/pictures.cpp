@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "resources/artwork.h"
+#include "resources/picture_cache.h"
 
 namespace res {
 
@@ -73,9 +74,12 @@ class Registry {
     Entry& e = *it->second;
     Picture& p = e.picture[scale - 1];
     if (!e.drawn[scale - 1]) {
-      drawingScale = scale;
-      p = e.draw();
-      drawingScale = 1;
+      if (!ReadCachedPicture(e.name, scale, p)) {
+        drawingScale = scale;
+        p = e.draw();
+        drawingScale = 1;
+        WriteCachedPicture(e.name, scale, p);
+      }
       e.drawn[scale - 1] = true;
     }
     return &p;

@@ -9,6 +9,8 @@
 #include <system_error>
 
 #include "platform/inifiles.h"
+#include "platform/version.h"
+#include "resources/picture_cache.h"
 
 namespace fs = std::filesystem;
 
@@ -83,6 +85,28 @@ std::string Prepare(const Place& p) {
     if (ec) return p.carryOver;
   }
   return p.file;
+}
+
+std::string CacheFolder(const std::string& xdgCacheHome, const std::string& home) {
+  // Relative values are ignored, as for the settings.
+  if (!xdgCacheHome.empty() && fs::path(xdgCacheHome).is_absolute())
+    return (fs::path(xdgCacheHome) / "kolu").string();
+  if (!home.empty() && fs::path(home).is_absolute()) return (fs::path(home) / ".cache" / "kolu").string();
+  return {};
+}
+
+bool PrepareCacheFolder(const std::string& folder) {
+  if (folder.empty() || !MakeFolders(folder) ||
+      !TIniFile::FoldersFollowable((fs::path(folder) / "x").string()))
+    return false;
+  struct stat st {};
+  return ::geteuid() != 0 || (::stat(folder.c_str(), &st) == 0 && st.st_uid == 0);
+}
+
+void KeepPicturesBetweenRuns() {
+  std::string folder = CacheFolder(Env("XDG_CACHE_HOME"), Env("HOME"));
+  if (!PrepareCacheFolder(folder)) folder.clear();
+  res::UsePictureCache(std::move(folder), res::DrawnByIdentity(ExecutablePath()));
 }
 
 }  // namespace settings
