@@ -3,6 +3,10 @@
 // screen, pointer and ticks.
 #include "forms.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -400,6 +404,10 @@ void TForm::Rescale(int s) {
   }
   InvalidateRect(ClientRect());
   if (OnRescale) OnRescale(this);
+#ifdef __GLIBC__
+  // What the old scale's pictures took went back to the heap; the heap gives it back to the system.
+  malloc_trim(0);
+#endif
 }
 
 void TForm::DeliverChar(TChar ch) {

@@ -94,6 +94,14 @@ class Registry {
         }
   }
 
+  std::size_t BytesAt(int scale) const {
+    std::size_t bytes = 0;
+    if (scale < 1 || scale > kScales) return 0;
+    for (const auto& e : entries_)
+      if (e->drawn[scale - 1]) bytes += e->picture[scale - 1].pixels.capacity() * sizeof(std::uint32_t);
+    return bytes;
+  }
+
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
     for (const auto& e : entries_) names.push_back(e->name);
@@ -124,6 +132,8 @@ const Picture* FindPicture(std::string_view name, int scale) { return TheRegistr
 int DrawingScale() { return drawingScale; }
 
 void KeepOnlyScale(int scale) { TheRegistry().KeepOnly(scale); }
+
+std::size_t PictureBytesAt(int scale) { return TheRegistry().BytesAt(scale); }
 
 std::vector<std::string> PictureNames() { return TheRegistry().Names(); }
 
