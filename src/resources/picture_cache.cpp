@@ -3,12 +3,13 @@
 
 #include <cairo.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
+
+#include "platform/whole_file.h"
 
 namespace res {
 
@@ -145,30 +146,9 @@ bool WriteCachedPicture(std::string_view name, int scale, const Picture& p) {
   h.alpha = p.alpha ? 1 : 0;
   h.drawnBy = DrawnBy(name, scale);
   h.checksum = PixelChecksum(p.pixels.data(), p.pixels.size());
-  const std::string file = CacheFileOf(name, scale);
-  // A name of its own for each writer (another KOLU may be writing the same picture); made afresh ("x"),
-  // never opened through whatever lies there already.
-  static unsigned serial = 0;
-  const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-  const std::string temp = file + "." +
-                           std::to_string(reinterpret_cast<std::uintptr_t>(&serial) ^ std::uintptr_t(now)) +
-                           "-" + std::to_string(++serial) + ".part";
-  bool ok = false;
-  if (File f = Open(temp, "wbx")) {
-    ok = std::fwrite(&h, sizeof h, 1, f.get()) == 1 &&
-         std::fwrite(p.pixels.data(), 4, p.pixels.size(), f.get()) == p.pixels.size() &&
-         std::fflush(f.get()) == 0;
-    ok = std::fclose(f.release()) == 0 && ok;
-  } else {
-    return false;
-  }
-  std::error_code ec;
-  if (ok) std::filesystem::rename(PathOf(temp), PathOf(file), ec);
-  if (!ok || ec) {
-    std::filesystem::remove(PathOf(temp), ec);
-    return false;
-  }
-  return true;
+  return plat::ReplaceWhole(
+      CacheFileOf(name, scale), std::string_view(reinterpret_cast<const char*>(&h), sizeof h),
+      std::string_view(reinterpret_cast<const char*>(p.pixels.data()), p.pixels.size() * 4));
 }
 
 }  // namespace res

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/font_files.h"
 #include "platform/inifiles.h"
 #include "platform/version.h"
 #include "resources/picture_cache.h"
@@ -106,7 +107,11 @@ bool PrepareCacheFolder(const std::string& folder) {
 void KeepPicturesBetweenRuns() {
   std::string folder = CacheFolder(Env("XDG_CACHE_HOME"), Env("HOME"));
   if (!PrepareCacheFolder(folder)) folder.clear();
-  res::UsePictureCache(std::move(folder), res::DrawnByIdentity(ExecutablePath()));
+  plat::KeepFontMatchesIn(folder);
+  // The pictures' text comes out of the fonts too.
+  std::string identity = res::DrawnByIdentity(ExecutablePath());
+  if (!identity.empty()) identity += " fonts " + plat::FontState();
+  res::UsePictureCache(std::move(folder), std::move(identity));
 }
 
 }  // namespace settings

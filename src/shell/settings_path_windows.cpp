@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/font_files.h"
 #include "platform/inifiles.h"
 #include "platform/version.h"
 #include "platform/wide.h"
@@ -101,7 +102,11 @@ bool PrepareCacheFolder(const std::string& folder) {
 void KeepPicturesBetweenRuns() {
   std::string folder = CacheFolder(KnownFolder(FOLDERID_LocalAppData));
   if (!PrepareCacheFolder(folder)) folder.clear();
-  res::UsePictureCache(std::move(folder), res::DrawnByIdentity(ExecutablePath()));
+  plat::KeepFontMatchesIn(folder);
+  // The pictures' text comes out of the fonts too.
+  std::string identity = res::DrawnByIdentity(ExecutablePath());
+  if (!identity.empty()) identity += " fonts " + plat::FontState();
+  res::UsePictureCache(std::move(folder), std::move(identity));
 }
 
 }  // namespace settings

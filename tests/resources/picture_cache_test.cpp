@@ -3,8 +3,9 @@
 #include "resources/picture_cache.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cstdint>
 #include <filesystem>
@@ -160,6 +161,7 @@ TEST_F(PictureCacheTest, AFolderThatCannotBeWrittenChangesNothing) {
   EXPECT_TRUE(Files().empty());
 }
 
+#ifndef _WIN32
 TEST(PictureCacheFolder, ChoiceForEachEnvironment) {
   struct Case {
     const char* xdgCacheHome;
@@ -193,3 +195,4 @@ TEST(PictureCacheFolder, RootWritesOnlyInItsOwnFolders) {
   EXPECT_TRUE(settings::PrepareCacheFolder((dir.Path() / "root" / ".cache" / "kolu").string()));
   EXPECT_TRUE(fs::is_directory(dir.Path() / "root" / ".cache" / "kolu"));
 }
+#endif
