@@ -138,10 +138,12 @@ void TCanvas::FillDevice(const TRect& d) {
         *dst++ = row[Wrap(FloorDiv(cx * ps, s_), pw)] | 0xFF000000u;
       continue;
     }
-    int px = Wrap(cx, pw);
-    for (int sx = s.Left; sx < s.Right; ++sx) {
-      *dst++ = row[px] | 0xFF000000u;
-      if (++px == pw) px = 0;
+    // In runs up to the pattern's edge: a plain loop the compiler vectorises.
+    for (int sx = s.Left, px = Wrap(cx, pw); sx < s.Right; px = 0) {
+      const int n = std::min(pw - px, s.Right - sx);
+      for (int k = 0; k < n; ++k) dst[k] = row[px + k] | 0xFF000000u;
+      dst += n;
+      sx += n;
     }
   }
 }
