@@ -63,7 +63,8 @@ void TForm::SetBounds(int l, int t, int w, int h) {
   (void)l;
   (void)t;
   TWinControl::SetBounds(0, 0, w, h);
-  frame_.SetSize(w, h);
+  // Sized when shown: each size on the way there would be a frame of its own, made and let go.
+  if (shown_) frame_.SetSize(w, h);
   InvalidateRect(ClientRect());
 }
 
@@ -82,6 +83,7 @@ void TForm::SetCaption(const std::string& c) {
 void TForm::Show() {
   auto& b = Application->Backend();
   if (!shown_) {
+    frame_.SetSize(Width(), Height());
     b.CreateWindow(Width() * frame_.Scale(), Height() * frame_.Scale());
     b.SetMoveArea([this](int x, int y) {
       const TPoint p = ToWindowPixels({x, y});
