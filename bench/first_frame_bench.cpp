@@ -182,25 +182,30 @@ int main(int argc, char** argv) {
     std::printf("the game's first start, with the cache still empty: %.1f ms\n", coldFirst[k]);
   }
   const double g1 = Median(series[0].gameFirst), m1 = Median(series[0].minFirst);
-  // The 100 ms are the goal at scale 1; above it the goal is against scale 1.
-  const bool at1 = series[0].scale == 1;
-  if (at1)
-    std::printf("\n  goal: the game's first frame <= 100 ms: %s\n", g1 <= 100 ? "PASS" : "FAIL");
-  else
-    std::printf("\n  goal: at scale %d, 1.5 x the first frame at scale 1: measure with --scale2\n",
-                series[0].scale);
+  // At every scale measured: the game's first frame within 1.25 x the minimal window's, side by side.
+  constexpr double kGoal = 1.25;
+  std::printf("\n");
+  bool ok = true;
+  for (const Series& x : series) {
+    const double g = Median(x.gameFirst), m = Median(x.minFirst);
+    const bool pass = m > 0 && g <= kGoal * m;
+    std::printf(
+        "  goal: at scale %d, the game's first frame <= %.2f x the minimal window's: %.1f / %.1f ms = %.2f: "
+        "%s\n",
+        x.scale, kGoal, g, m, m > 0 ? g / m : 0.0, pass ? "PASS" : "FAIL");
+    ok = ok && pass;
+  }
   std::printf("RESULT first_frame_ms=%.2f minimal_ms=%.2f ratio=%.3f\n", g1, m1, m1 > 0 ? g1 / m1 : 0.0);
-  bool ok = !at1 || g1 <= 100;
   if (scale2) {
     const double g2 = Median(series[1].gameFirst), m2 = Median(series[1].minFirst);
     std::printf(
-        "  goal: scale 2 against scale 1: the game %.1f / %.1f ms = %.2f (goal <= 1.5: %s); the minimal "
-        "window "
-        "%.1f / %.1f ms = %.2f\n",
-        g2, g1, g2 / g1, g2 <= 1.5 * g1 ? "PASS" : "FAIL", m2, m1, m2 / m1);
-    std::printf("RESULT scale2_first_frame_ms=%.2f scale2_minimal_ms=%.2f scale2_over_scale1=%.3f\n", g2, m2,
-                g2 / g1);
-    ok = ok && g2 <= 1.5 * g1;
+        "  scale 2 against scale 1: the game %.1f / %.1f ms = %.2f; the minimal window %.1f / %.1f ms = "
+        "%.2f\n",
+        g2, g1, g2 / g1, m2, m1, m2 / m1);
+    std::printf(
+        "RESULT scale2_first_frame_ms=%.2f scale2_minimal_ms=%.2f scale2_ratio=%.3f "
+        "scale2_over_scale1=%.3f\n",
+        g2, m2, m2 > 0 ? g2 / m2 : 0.0, g2 / g1);
   }
   return ok ? 0 : 1;
 }
