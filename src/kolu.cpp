@@ -31,10 +31,10 @@ int main() {
   try {
     // Both before the window exists, so that a start that cannot show the game writes nothing.
     auto backend = plat::CreateSdlBackend();
+    settings::KeepPicturesBetweenRuns();
     if (!plat::TextEngine::Get().HasFont(plat::FontSpec{}))
       throw std::runtime_error("no font: fontconfig has none for \"Arial\", nor a sans font in its place");
     plat::SetDeviceScale(backend->PreferredScale());
-    settings::KeepPicturesBetweenRuns();
     InitApplication(std::move(backend));
     Form1 = Application->CreateForm<TForm1>();
     Form1->SetCaption("KOLU\u00a0 ");

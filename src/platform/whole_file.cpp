@@ -16,9 +16,31 @@ std::filesystem::path PathOf(const std::string& utf8) {
   return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
+struct Pending {
+  std::filesystem::path folder;
+  std::function<bool()> make;
+  bool made = false;
+};
+Pending pending;
+
+// Whether a file may be written in the folder of `path`: the pending folder is made first.
+bool FolderReady(const std::string& path) {
+  if (pending.folder.empty() || PathOf(path).parent_path() != pending.folder) return true;
+  if (pending.make) {
+    pending.made = pending.make();
+    pending.make = nullptr;
+  }
+  return pending.made;
+}
+
 }  // namespace
 
+void MakeFolderWhenWritten(const std::string& folder, std::function<bool()> make) {
+  pending = Pending{folder.empty() ? std::filesystem::path() : PathOf(folder), std::move(make)};
+}
+
 bool ReplaceWhole(const std::string& path, std::string_view head, std::string_view body) {
+  if (!FolderReady(path)) return false;
   // A name of its own for each writer: another KOLU may be writing the same file.
   static unsigned serial = 0;
   const auto now = std::chrono::steady_clock::now().time_since_epoch().count();

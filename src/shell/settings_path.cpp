@@ -11,6 +11,7 @@
 #include "platform/font_files.h"
 #include "platform/inifiles.h"
 #include "platform/version.h"
+#include "platform/whole_file.h"
 #include "resources/picture_cache.h"
 
 namespace fs = std::filesystem;
@@ -104,9 +105,17 @@ bool PrepareCacheFolder(const std::string& folder) {
   return ::geteuid() != 0 || (::stat(folder.c_str(), &st) == 0 && st.st_uid == 0);
 }
 
+bool CacheFolderReadable(const std::string& folder) {
+  // Another user's files are not read (a font file they name would be opened): only a folder of our own.
+  struct stat st {};
+  if (folder.empty() || !TIniFile::FoldersFollowable((fs::path(folder) / "x").string())) return false;
+  return ::stat(folder.c_str(), &st) != 0 || st.st_uid == ::geteuid();
+}
+
 void KeepPicturesBetweenRuns() {
   std::string folder = CacheFolder(Env("XDG_CACHE_HOME"), Env("HOME"));
-  if (!PrepareCacheFolder(folder)) folder.clear();
+  if (!CacheFolderReadable(folder)) folder.clear();
+  plat::MakeFolderWhenWritten(folder, [folder] { return PrepareCacheFolder(folder); });
   plat::KeepFontMatchesIn(folder);
   // The pictures' text comes out of the fonts too.
   std::string identity = res::DrawnByIdentity(ExecutablePath());

@@ -53,7 +53,10 @@ std::string CacheFolder(const std::string& xdgCacheHome, const std::string& home
 // Makes the folder under the settings' rules; false where nothing may be written in it (root writes
 // only in a folder of its own).
 bool PrepareCacheFolder(const std::string& folder);
-// The start's pictures come from that folder, and what is drawn is kept there.
+// Whether what lies there may be read: nothing of a folder another user owns.
+bool CacheFolderReadable(const std::string& folder);
+// The start's pictures and font matches come from that folder, and what is drawn is kept there; the
+// folder is made when first written in.
 void KeepPicturesBetweenRuns();
 
 }  // namespace settings

@@ -13,6 +13,7 @@
 #include "platform/font_files.h"
 #include "platform/inifiles.h"
 #include "platform/version.h"
+#include "platform/whole_file.h"
 #include "platform/wide.h"
 #include "resources/picture_cache.h"
 
@@ -99,9 +100,12 @@ bool PrepareCacheFolder(const std::string& folder) {
   return fs::is_directory(PathOf(folder), ec);
 }
 
+bool CacheFolderReadable(const std::string& folder) { return !folder.empty(); }
+
 void KeepPicturesBetweenRuns() {
   std::string folder = CacheFolder(KnownFolder(FOLDERID_LocalAppData));
-  if (!PrepareCacheFolder(folder)) folder.clear();
+  if (!CacheFolderReadable(folder)) folder.clear();
+  plat::MakeFolderWhenWritten(folder, [folder] { return PrepareCacheFolder(folder); });
   plat::KeepFontMatchesIn(folder);
   // The pictures' text comes out of the fonts too.
   std::string identity = res::DrawnByIdentity(ExecutablePath());
