@@ -179,7 +179,8 @@ TEST(PictureCacheFolder, ChoiceForEachEnvironment) {
   EXPECT_NE(res::DrawnByIdentity("/proc/self/exe"), "");
 }
 
-// Root under another user's home (sudo -E) makes no cache folder there, and writes in no folder of theirs.
+// Root under another user's home (sudo -E) makes no cache folder there, and reads and writes in no
+// folder of theirs.
 TEST(PictureCacheFolder, RootWritesOnlyInItsOwnFolders) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root can be in another user's home";
   TempFolder dir("kolu-cache-root");
@@ -192,7 +193,10 @@ TEST(PictureCacheFolder, RootWritesOnlyInItsOwnFolders) {
   for (const fs::path& f : {home / ".cache", home / ".cache" / "kolu"})
     ASSERT_EQ(::chown(f.c_str(), 54321, 54321), 0);
   EXPECT_FALSE(settings::PrepareCacheFolder((home / ".cache" / "kolu").string()));
+  // Nor is what lies in theirs read: a font file it names would be opened as root.
+  EXPECT_FALSE(settings::CacheFolderReadable((home / ".cache" / "kolu").string()));
   EXPECT_TRUE(settings::PrepareCacheFolder((dir.Path() / "root" / ".cache" / "kolu").string()));
+  EXPECT_TRUE(settings::CacheFolderReadable((dir.Path() / "root" / ".cache" / "kolu").string()));
   EXPECT_TRUE(fs::is_directory(dir.Path() / "root" / ".cache" / "kolu"));
 }
 #endif
