@@ -1,8 +1,8 @@
 // The least an SDL program does to show a 432 x 700 window (times $KOLU_SCALE, 1 to 4): video only, the
 // window surface (as the game presents: through X shared memory on X11, through SDL's renderer on
 // Wayland), one frame. Reports the moment of its present to the file descriptor in $KOLU_BENCH_FRAME_FD,
-// for first_frame_bench. Without that descriptor (Windows, under Wine: bench/windows_first_frame.sh sees
-// the frame on the screen) the window stays until it is closed.
+// for first_frame_bench. On Windows, under Wine, where bench/windows_first_frame.sh sees the frame on the
+// screen, the window stays until it is closed.
 #define SDL_MAIN_HANDLED  // a plain main, as the game's
 #include <SDL.h>
 
@@ -48,8 +48,10 @@ int main(int, char**) {
     }
 #endif
   } else {
+#ifdef _WIN32
     for (SDL_Event e; SDL_WaitEvent(&e) && e.type != SDL_QUIT;) {
     }
+#endif
   }
   SDL_DestroyWindow(w);
   SDL_Quit();
