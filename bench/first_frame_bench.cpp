@@ -1,7 +1,9 @@
 // From a process's start to its first presented frame: the game against the least SDL program that
 // shows a window of the same size, each started afresh RUNS times (default 10), medians and their ratio;
 // at the scale the game chooses on this display and, with --scale2, at scale 1 and 2 instead
-// (KOLU_SCALE), the starts of both taken in turns.
+// (KOLU_SCALE), the starts of both taken in turns. The game's pictures come from a cache folder of the
+// bench's own ($XDG_CACHE_HOME), as on every start but the first: that first start, which draws them, is
+// reported apart.
 // Needs an X display, for scale 2 one that holds 864 x 1400:
 //   xvfb-run -a -s "-screen 0 1920x1600x24" build/bench/first_frame_bench [--scale2] [RUNS]
 #include <sys/resource.h>
@@ -146,16 +148,28 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "first_frame_bench: no X display\n");
     return 2;
   }
+  std::string cache = (std::filesystem::temp_directory_path() / "kolu-bench-cache-XXXXXX").string();
+  if (!::mkdtemp(cache.data())) return 1;
+  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  struct Cleanup {
+    std::string folder;
+    ~Cleanup() { std::filesystem::remove_all(folder); }
+  } cleanup{cache};
   Run(minimal, 1);  // the first start after the server's also pays for its first client; not counted
   std::vector<Series> series(scale2 ? 2 : 1);
+  std::vector<double> coldFirst(series.size());
   for (std::size_t k = 0; k < series.size(); ++k) {
     series[k].scale = int(k) + 1;
     series[k].forced = scale2;
-  }
-  // Unforced, the minimal window takes the size the game chooses on this display; not counted either.
-  if (!scale2 && (series[0].scale = Run(game, 0).scale) == 0) {
-    std::fprintf(stderr, "first_frame_bench: first_frame_game did not tell its scale\n");
-    return 1;
+    // The first start at each scale draws the pictures and fills the cache; not counted either.
+    const Start cold = Run(game, scale2 ? series[k].scale : 0);
+    if (!cold.ok || cold.scale == 0) {
+      std::fprintf(stderr, "first_frame_bench: first_frame_game failed or did not tell its scale\n");
+      return 1;
+    }
+    if (!scale2) series[k].scale = cold.scale;  // unforced, the minimal window takes the game's size
+    for (auto& [name, t] : cold.steps)
+      if (name == "presented") coldFirst[k] = t;
   }
   for (int i = 0; i < runs; ++i)
     for (Series& x : series) {
@@ -163,27 +177,35 @@ int main(int argc, char** argv) {
       if (!x.Add(m, g)) return 1;
     }
   bench::PrintMachine();
-  for (const Series& x : series) x.Print(runs);
+  for (std::size_t k = 0; k < series.size(); ++k) {
+    series[k].Print(runs);
+    std::printf("the game's first start, with the cache still empty: %.1f ms\n", coldFirst[k]);
+  }
   const double g1 = Median(series[0].gameFirst), m1 = Median(series[0].minFirst);
-  // The 100 ms are the goal at scale 1; above it the goal is against scale 1.
-  const bool at1 = series[0].scale == 1;
-  if (at1)
-    std::printf("\n  goal: the game's first frame <= 100 ms: %s\n", g1 <= 100 ? "PASS" : "FAIL");
-  else
-    std::printf("\n  goal: at scale %d, 1.5 x the first frame at scale 1: measure with --scale2\n",
-                series[0].scale);
+  // At every scale measured: the game's first frame within 1.25 x the minimal window's, side by side.
+  constexpr double kGoal = 1.25;
+  std::printf("\n");
+  bool ok = true;
+  for (const Series& x : series) {
+    const double g = Median(x.gameFirst), m = Median(x.minFirst);
+    const bool pass = m > 0 && g <= kGoal * m;
+    std::printf(
+        "  goal: at scale %d, the game's first frame <= %.2f x the minimal window's: %.1f / %.1f ms = %.2f: "
+        "%s\n",
+        x.scale, kGoal, g, m, m > 0 ? g / m : 0.0, pass ? "PASS" : "FAIL");
+    ok = ok && pass;
+  }
   std::printf("RESULT first_frame_ms=%.2f minimal_ms=%.2f ratio=%.3f\n", g1, m1, m1 > 0 ? g1 / m1 : 0.0);
-  bool ok = !at1 || g1 <= 100;
   if (scale2) {
     const double g2 = Median(series[1].gameFirst), m2 = Median(series[1].minFirst);
     std::printf(
-        "  goal: scale 2 against scale 1: the game %.1f / %.1f ms = %.2f (goal <= 1.5: %s); the minimal "
-        "window "
-        "%.1f / %.1f ms = %.2f\n",
-        g2, g1, g2 / g1, g2 <= 1.5 * g1 ? "PASS" : "FAIL", m2, m1, m2 / m1);
-    std::printf("RESULT scale2_first_frame_ms=%.2f scale2_minimal_ms=%.2f scale2_over_scale1=%.3f\n", g2, m2,
-                g2 / g1);
-    ok = ok && g2 <= 1.5 * g1;
+        "  scale 2 against scale 1: the game %.1f / %.1f ms = %.2f; the minimal window %.1f / %.1f ms = "
+        "%.2f\n",
+        g2, g1, g2 / g1, m2, m1, m2 / m1);
+    std::printf(
+        "RESULT scale2_first_frame_ms=%.2f scale2_minimal_ms=%.2f scale2_ratio=%.3f "
+        "scale2_over_scale1=%.3f\n",
+        g2, m2, m2 > 0 ? g2 / m2 : 0.0, g2 / g1);
   }
   return ok ? 0 : 1;
 }

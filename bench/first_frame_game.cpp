@@ -13,6 +13,7 @@
 #include "observed_backend.h"
 #include "platform/graphics.h"
 #include "platform/sdl/sdl_backend.h"
+#include "shell/settings_path.h"
 #include "unit1.h"
 
 namespace {
@@ -34,6 +35,7 @@ int main() {
 
   std::unique_ptr<plat::Backend> sdl = plat::CreateSdlBackend();
   plat::SetDeviceScale(sdl->PreferredScale());
+  settings::KeepPicturesBetweenRuns();
   stamp("scale chosen", bench::MonoMs());
   if (out) std::fprintf(out, "chose scale %d\n", plat::DeviceScale());
   auto owned = std::make_unique<bench::ObservedBackend>(std::move(sdl));

@@ -3,6 +3,9 @@
 # openbox: from the start of the process (for Wine: of `wine kolu.exe`, its prefix made and its
 # wineserver running) to the title bar on the screen, seen through the X server, starts taken in turns;
 # then each one's CPU over a whole game played at once (the real-window game test, both at the same time).
+# Where the Windows build has bench/minimal_window.exe (configured with -DKOLU_BENCH=ON), the least SDL
+# program's window under Wine is started in turns with them, seen by its fill colour, and the game is set
+# against it.
 #   bench/windows_first_frame.sh LINUX_BUILD WINDOWS_BUILD [RUNS]   (RUNS: 10 by default)
 # The table is written into docs/windows.md (KOLU_DOCS names another folder) with the command, the
 # commit, the day and the machine above it.
@@ -39,33 +42,44 @@ wineserver -p </dev/null >/dev/null 2>&1
 wineboot -i </dev/null >/dev/null 2>&1
 cp "$windows/src/kolu.exe" "$tmp/kolu.exe"
 cp "$linux/src/kolu" "$tmp/kolu-linux"
+minimal=$windows/bench/minimal_window.exe
+[ -f "$minimal" ] && cp "$minimal" "$tmp/minimal_window.exe" || minimal=""
 
 # Centred on the screen: the title bar's middle, away from the icon and the two pictures.
 tx=$(((SW - 432) / 2 + 200)) ty=$(((SH - 700) / 2 + 12))
-first_frame() {  # COMMAND...: ms from the start to the title bar's colour there
-  local t0 t pid
+first_frame() {  # COLOUR COMMAND...: ms from the start to that colour there (the title bar's, the fill's)
+  local colour=$1 t0 t pid
+  shift
   t0=$(date +%s%N)
   "$@" </dev/null >/dev/null 2>&1 &
   pid=$!
-  until [ "$("$xpixel" $tx $ty)" = "$TITLE" ]; do
+  until [ "$("$xpixel" $tx $ty)" = "$colour" ]; do
     t=$(date +%s%N)
-    [ $(((t - t0) / 1000000)) -lt 20000 ] || { kill -KILL $pid; echo "$0: no title bar after 20 s: $*" >&2; return 1; }
+    [ $(((t - t0) / 1000000)) -lt 20000 ] || { kill -KILL $pid; echo "$0: no $colour after 20 s: $*" >&2; return 1; }
   done
   t=$(date +%s%N)
   echo $(((t - t0) / 100000))  # tenths of a millisecond
   kill -TERM $pid 2>/dev/null
   wait $pid 2>/dev/null
   # The window gone before the next start.
-  while [ "$("$xpixel" $tx $ty)" = "$TITLE" ]; do sleep 0.05; done
+  while [ "$("$xpixel" $tx $ty)" = "$colour" ]; do sleep 0.05; done
 }
-l=() w=()
+readonly FILL="0 128 0"  # minimal_window's
+l=() w=() m=()
 for ((i = 0; i < runs; i++)); do
-  l+=("$(cd "$tmp" && first_frame ./kolu-linux)")
-  w+=("$(cd "$tmp" && first_frame wine kolu.exe)")
+  l+=("$(cd "$tmp" && first_frame "$TITLE" ./kolu-linux)")
+  w+=("$(cd "$tmp" && first_frame "$TITLE" wine kolu.exe)")
+  [ -z "$minimal" ] || m+=("$(cd "$tmp" && first_frame "$FILL" wine minimal_window.exe)")
 done
 median() { printf '%s\n' "$@" | sort -n | awk '{ a[NR] = $1 } END { m = NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2; printf "%.1f", m / 10 }'; }
 ml=$(median "${l[@]}") mw=$(median "${w[@]}")
 echo "first frame, median of $runs starts taken in turns: Linux $ml ms, Wine $mw ms"
+mm="" ratio=""
+if [ -n "$minimal" ]; then
+  mm=$(median "${m[@]}")
+  ratio=$(awk -v g="$mw" -v m="$mm" 'BEGIN { printf "%.2f", g / m }')
+  echo "the minimal SDL window under Wine: $mm ms; the game / the minimal window = $ratio"
+fi
 wine_version=$(wine --version 2>/dev/null)
 wineserver -k
 
@@ -101,6 +115,7 @@ command="bench/windows_first_frame.sh $1 $2 $runs"
   echo "| KOLU on Linux and under Wine, side by side, openbox on Xvfb | Linux ($os, SDL $(pkg-config --modversion sdl2 2>/dev/null)) | Windows build under $wine_version | command |"
   echo "|---|---|---|---|"
   echo "| first frame (process start to the title bar on the screen), median of $runs starts taken in turns | $ml ms | $mw ms (the prefix made, its wineserver running) | \`$command\` |"
+  [ -z "$mm" ] || echo "| the least SDL program's window under Wine, started in turns with the two above: first frame; KOLU's against it | – | $mm ms; $ratio× | the same |"
   echo "| the program's CPU over a whole game in the window, both played at once | ${game[0]} | ${game[1]} (the program's process; Wine's server besides) | the same |"
 } >"$tmp/table.md"
 cat "$tmp/table.md"

@@ -7,6 +7,7 @@
 #include "platform/sdl/endings.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/text.h"
+#include "shell/settings_path.h"
 #include "unit1.h"
 
 namespace {
@@ -30,6 +31,7 @@ int main() {
   try {
     // Both before the window exists, so that a start that cannot show the game writes nothing.
     auto backend = plat::CreateSdlBackend();
+    settings::KeepPicturesBetweenRuns();
     if (!plat::TextEngine::Get().HasFont(plat::FontSpec{}))
       throw std::runtime_error("no font: fontconfig has none for \"Arial\", nor a sans font in its place");
     plat::SetDeviceScale(backend->PreferredScale());

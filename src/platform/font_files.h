@@ -32,6 +32,13 @@ class FontFiles {
   std::unique_ptr<Impl> impl_;
 };
 
+// Keeps the matches in `folder` between runs, with what fontconfig's answers depend on (its configuration
+// files, the font folders, the environment it reads): while none of that changed, a start asks fontconfig
+// nothing. Empty: nothing kept. Windows asks no fontconfig: nothing is kept there.
+void KeepFontMatchesIn(const std::string& folder);
+// A digest of what the fonts depend on as things are; empty when no matches are kept.
+std::string FontState();
+
 #ifdef _WIN32
 // The Liberation faces the executable carries ("Liberation Sans" in its four styles, "Liberation Serif"
 // bold); false for any other.

@@ -82,4 +82,8 @@ bool CarriedFace(const std::string& family, bool bold, bool italic, FontFile& ou
   return family == "Liberation Serif" && bold && !italic && Carried(L"FONT_SERIF_BOLD", out);
 }
 
+void KeepFontMatchesIn(const std::string&) {}
+
+std::string FontState() { return {}; }
+
 }  // namespace plat

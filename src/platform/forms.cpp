@@ -3,6 +3,10 @@
 // screen, pointer and ticks.
 #include "forms.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -59,7 +63,8 @@ void TForm::SetBounds(int l, int t, int w, int h) {
   (void)l;
   (void)t;
   TWinControl::SetBounds(0, 0, w, h);
-  frame_.SetSize(w, h);
+  // Sized when shown: each size on the way there would be a frame of its own, made and let go.
+  if (shown_) frame_.SetSize(w, h);
   InvalidateRect(ClientRect());
 }
 
@@ -78,6 +83,7 @@ void TForm::SetCaption(const std::string& c) {
 void TForm::Show() {
   auto& b = Application->Backend();
   if (!shown_) {
+    frame_.SetSize(Width(), Height());
     b.CreateWindow(Width() * frame_.Scale(), Height() * frame_.Scale());
     b.SetMoveArea([this](int x, int y) {
       const TPoint p = ToWindowPixels({x, y});
@@ -400,6 +406,10 @@ void TForm::Rescale(int s) {
   }
   InvalidateRect(ClientRect());
   if (OnRescale) OnRescale(this);
+#ifdef __GLIBC__
+  // What the old scale's pictures took went back to the heap; the heap gives it back to the system.
+  malloc_trim(0);
+#endif
 }
 
 void TForm::DeliverChar(TChar ch) {

@@ -17,6 +17,11 @@ int deviceScale = 1;
 int Wrap(long long v, int n) { return int(((v % n) + n) % n); }
 // Floor division, for the canvas coordinates left of or above the origin.
 long long FloorDiv(long long a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+// A vector keeps its room when it shrinks: after a change to a lower scale the pixels of the higher one
+// would stay held. Room for more than twice what is needed is let go.
+void FitRoom(std::vector<std::uint32_t>& v, std::size_t needed) {
+  if (v.capacity() > 2 * needed) std::vector<std::uint32_t>().swap(v);
+}
 }  // namespace
 
 // What a bitmap looked like when it was drawn somewhere: the steps that made it, to be made again at
@@ -133,10 +138,12 @@ void TCanvas::FillDevice(const TRect& d) {
         *dst++ = row[Wrap(FloorDiv(cx * ps, s_), pw)] | 0xFF000000u;
       continue;
     }
-    int px = Wrap(cx, pw);
-    for (int sx = s.Left; sx < s.Right; ++sx) {
-      *dst++ = row[px] | 0xFF000000u;
-      if (++px == pw) px = 0;
+    // In runs up to the pattern's edge: a plain loop the compiler vectorises.
+    for (int sx = s.Left, px = Wrap(cx, pw); sx < s.Right; px = 0) {
+      const int n = std::min(pw - px, s.Right - sx);
+      for (int k = 0; k < n; ++k) dst[k] = row[px + k] | 0xFF000000u;
+      dst += n;
+      sx += n;
     }
   }
 }
@@ -459,6 +466,7 @@ void TBitmap::SetScale(int s) {
   fixedScale_ = true;
   if (s == scale_) return;
   scale_ = s;
+  FitRoom(pixels_, std::size_t(DeviceWidth()) * DeviceHeight());
   pixels_.assign(std::size_t(DeviceWidth()) * DeviceHeight(), 0xFFFFFFFFu);
   const int w = width_, h = height_;
   AddStep([w, h](TBitmap& b) { b.SetSize(w, h); }, true);
@@ -479,6 +487,7 @@ TColor TBitmap::TransparentColor() const {
 
 void TBitmap::Assign(const TBitmap& o) {
   if (&o == this) return;
+  FitRoom(pixels_, o.pixels_.size());
   pixels_ = o.pixels_;
   width_ = o.width_;
   height_ = o.height_;
@@ -495,6 +504,7 @@ void TBitmap::Assign(const TBitmap& o) {
 void TBitmap::LoadPixels(int width, int height, const std::uint32_t* pixels, int scale) {
   Unknown();
   scale_ = std::max(1, scale);
+  FitRoom(pixels_, std::size_t(width) * scale_ * height * scale_);
   pixels_.assign(pixels, pixels + std::size_t(width) * scale_ * height * scale_);
   for (auto& p : pixels_) p |= 0xFF000000u;
   width_ = width;
@@ -586,7 +596,7 @@ void TBitmap::Remake() {
   const bool transparent = transparent_;
   const TCanvas::State user = canvas_.Save();
   ++replaying_;
-  pixels_.clear();
+  std::vector<std::uint32_t>().swap(pixels_);  // the old scale's pixels go before the new ones are made
   width_ = height_ = 0;
   scale_ = s;
   Rebind();
@@ -664,6 +674,12 @@ void TCanvas::Record(std::function<void(TCanvas&)> op, bool coversAll, StepTrace
         c.Brush.Bitmap = nullptr;
       },
       coversAll, trace);
+}
+
+std::size_t plat::BitmapBytes() {
+  std::size_t bytes = 0;
+  for (const TBitmap* b : Bitmaps()) bytes += b->pixels_.capacity() * sizeof(std::uint32_t);
+  return bytes;
 }
 
 void plat::Rescale(int s) {

@@ -19,6 +19,8 @@ void SetDeviceScale(int s);  // 1..4; anything else gives 1
 // The device scale becomes s, and every bitmap that follows it is made again at s from the steps that
 // made it (a bitmap whose steps are not known is enlarged or reduced, block by block).
 void Rescale(int s);
+// The room every bitmap's pixels take, in bytes.
+std::size_t BitmapBytes();
 }  // namespace plat
 // Device pixels of the screen or the window to window pixels, rounding down.
 TPoint ToWindowPixels(TPoint device);
@@ -228,6 +230,7 @@ class TBitmap {
   friend class TCanvas;
   friend struct BitmapLikeness;
   friend void plat::Rescale(int);
+  friend std::size_t plat::BitmapBytes();
   void Rebind();
   // A step of how the bitmap was made; `fresh`: it makes the whole bitmap, the steps before do not count.
   void AddStep(std::function<void(TBitmap&)> step, bool fresh, StepTrace trace = {});

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "resources/artwork.h"
+#include "resources/picture_cache.h"
 
 namespace res {
 
@@ -73,9 +74,12 @@ class Registry {
     Entry& e = *it->second;
     Picture& p = e.picture[scale - 1];
     if (!e.drawn[scale - 1]) {
-      drawingScale = scale;
-      p = e.draw();
-      drawingScale = 1;
+      if (!ReadCachedPicture(e.name, scale, p)) {
+        drawingScale = scale;
+        p = e.draw();
+        drawingScale = 1;
+        WriteCachedPicture(e.name, scale, p);
+      }
       e.drawn[scale - 1] = true;
     }
     return &p;
@@ -88,6 +92,14 @@ class Registry {
           e->picture[i] = Picture{};
           e->drawn[i] = false;
         }
+  }
+
+  std::size_t BytesAt(int scale) const {
+    std::size_t bytes = 0;
+    if (scale < 1 || scale > kScales) return 0;
+    for (const auto& e : entries_)
+      if (e->drawn[scale - 1]) bytes += e->picture[scale - 1].pixels.capacity() * sizeof(std::uint32_t);
+    return bytes;
   }
 
   std::vector<std::string> Names() const {
@@ -120,6 +132,8 @@ const Picture* FindPicture(std::string_view name, int scale) { return TheRegistr
 int DrawingScale() { return drawingScale; }
 
 void KeepOnlyScale(int scale) { TheRegistry().KeepOnly(scale); }
+
+std::size_t PictureBytesAt(int scale) { return TheRegistry().BytesAt(scale); }
 
 std::vector<std::string> PictureNames() { return TheRegistry().Names(); }
 

@@ -33,6 +33,9 @@ int DrawingScale();
 // should they be asked for.
 void KeepOnlyScale(int scale);
 
+// The bytes of pixels held for the pictures drawn at `scale`.
+std::size_t PictureBytesAt(int scale);
+
 // Every known name, upper case.
 std::vector<std::string> PictureNames();
 

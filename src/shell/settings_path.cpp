@@ -8,7 +8,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/font_files.h"
 #include "platform/inifiles.h"
+#include "platform/version.h"
+#include "platform/whole_file.h"
+#include "resources/picture_cache.h"
 
 namespace fs = std::filesystem;
 
@@ -83,6 +87,40 @@ std::string Prepare(const Place& p) {
     if (ec) return p.carryOver;
   }
   return p.file;
+}
+
+std::string CacheFolder(const std::string& xdgCacheHome, const std::string& home) {
+  // Relative values are ignored, as for the settings.
+  if (!xdgCacheHome.empty() && fs::path(xdgCacheHome).is_absolute())
+    return (fs::path(xdgCacheHome) / "kolu").string();
+  if (!home.empty() && fs::path(home).is_absolute()) return (fs::path(home) / ".cache" / "kolu").string();
+  return {};
+}
+
+bool PrepareCacheFolder(const std::string& folder) {
+  if (folder.empty() || !MakeFolders(folder) ||
+      !TIniFile::FoldersFollowable((fs::path(folder) / "x").string()))
+    return false;
+  struct stat st {};
+  return ::geteuid() != 0 || (::stat(folder.c_str(), &st) == 0 && st.st_uid == 0);
+}
+
+bool CacheFolderReadable(const std::string& folder) {
+  // Another user's files are not read (a font file they name would be opened): only a folder of our own.
+  struct stat st {};
+  if (folder.empty() || !TIniFile::FoldersFollowable((fs::path(folder) / "x").string())) return false;
+  return ::stat(folder.c_str(), &st) != 0 || st.st_uid == ::geteuid();
+}
+
+void KeepPicturesBetweenRuns() {
+  std::string folder = CacheFolder(Env("XDG_CACHE_HOME"), Env("HOME"));
+  if (!CacheFolderReadable(folder)) folder.clear();
+  plat::MakeFolderWhenWritten(folder, [folder] { return PrepareCacheFolder(folder); });
+  plat::KeepFontMatchesIn(folder);
+  // The pictures' text comes out of the fonts too.
+  std::string identity = res::DrawnByIdentity(ExecutablePath());
+  if (!identity.empty()) identity += " fonts " + plat::FontState();
+  res::UsePictureCache(std::move(folder), std::move(identity));
 }
 
 }  // namespace settings

@@ -43,4 +43,20 @@ std::string Prepare(const Place& p);
 // The whole way from the executable's folder to the settings file.
 inline std::string FileFor(const std::string& exeFolder) { return Prepare(Choose(Gather(exeFolder))); }
 
+// Where drawn pictures are kept between runs: the player's cache folder ($XDG_CACHE_HOME/kolu, else
+// ~/.cache/kolu; on Windows %LOCALAPPDATA%\KOLU\cache), never beside the executable; empty: nowhere.
+#ifdef _WIN32
+std::string CacheFolder(const std::string& localAppData);
+#else
+std::string CacheFolder(const std::string& xdgCacheHome, const std::string& home);  // the environment's
+#endif
+// Makes the folder under the settings' rules; false where nothing may be written in it (root writes
+// only in a folder of its own).
+bool PrepareCacheFolder(const std::string& folder);
+// Whether what lies there may be read: nothing of a folder another user owns.
+bool CacheFolderReadable(const std::string& folder);
+// The start's pictures and font matches come from that folder, and what is drawn is kept there; the
+// folder is made when first written in.
+void KeepPicturesBetweenRuns();
+
 }  // namespace settings

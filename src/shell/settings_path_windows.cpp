@@ -10,8 +10,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/font_files.h"
 #include "platform/inifiles.h"
+#include "platform/version.h"
+#include "platform/whole_file.h"
 #include "platform/wide.h"
+#include "resources/picture_cache.h"
 
 namespace fs = std::filesystem;
 
@@ -35,11 +39,10 @@ bool CanWriteIn(const fs::path& folder) {
   return true;
 }
 
-std::string RoamingAppData() {
+std::string KnownFolder(REFKNOWNFOLDERID id) {
   PWSTR path = nullptr;
   std::string out;
-  if (::SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DONT_VERIFY, nullptr, &path) == S_OK)
-    out = plat::Utf8(path);
+  if (::SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path) == S_OK) out = plat::Utf8(path);
   ::CoTaskMemFree(path);
   return out;
 }
@@ -57,7 +60,7 @@ Situation Gather(const std::string& exeFolder) {
     s.exeFolderWritable = !s.installed && CanWriteIn(folder);
     s.fileBesideExe = fs::is_regular_file(folder / kFileName, ec);
   }
-  s.appData = RoamingAppData();
+  s.appData = KnownFolder(FOLDERID_RoamingAppData);
   return s;
 }
 
@@ -83,6 +86,31 @@ std::string Prepare(const Place& p) {
     if (ec) return p.carryOver;
   }
   return p.file;
+}
+
+std::string CacheFolder(const std::string& localAppData) {
+  if (localAppData.empty() || !PathOf(localAppData).is_absolute()) return {};
+  return Text(PathOf(localAppData) / "KOLU" / "cache");
+}
+
+bool PrepareCacheFolder(const std::string& folder) {
+  if (folder.empty()) return false;
+  std::error_code ec;
+  fs::create_directories(PathOf(folder), ec);
+  return fs::is_directory(PathOf(folder), ec);
+}
+
+bool CacheFolderReadable(const std::string& folder) { return !folder.empty(); }
+
+void KeepPicturesBetweenRuns() {
+  std::string folder = CacheFolder(KnownFolder(FOLDERID_LocalAppData));
+  if (!CacheFolderReadable(folder)) folder.clear();
+  plat::MakeFolderWhenWritten(folder, [folder] { return PrepareCacheFolder(folder); });
+  plat::KeepFontMatchesIn(folder);
+  // The pictures' text comes out of the fonts too.
+  std::string identity = res::DrawnByIdentity(ExecutablePath());
+  if (!identity.empty()) identity += " fonts " + plat::FontState();
+  res::UsePictureCache(std::move(folder), std::move(identity));
 }
 
 }  // namespace settings

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/png.h"
+#include "resources/pictures.h"
 #include "support/player_robot.h"
 #include "support/scale_guard.h"
 #include "support/temp_folder.h"
@@ -34,8 +36,9 @@ struct ScaleMove {
   Moment when;
 };
 
-// The frame the robot's first game shows at `moment`, with the window at `scale` (and moved as told).
-Shot FrameAt(int scale, const Moment& moment, const ScaleMove& move = {}) {
+// The window started at `scale`, with the robot's games; `act` sees each wait first and tells whether it
+// took the turn (the robot's otherwise).
+void RunWindow(int scale, const std::function<bool(plat::HeadlessBackend&, const PlayerRobot&)>& act) {
   ScaleGuard guard(scale);
   TempFolder folder("kolu-scale");
   EXPECT_TRUE(folder.Made());
@@ -46,28 +49,35 @@ Shot FrameAt(int scale, const Moment& moment, const ScaleMove& move = {}) {
   InitApplication(std::move(b));
   Form1 = Application->CreateForm<TForm1>();
   PlayerRobot robot{Form1, hb};
-  robot.gamesWanted = 3;  // the window closes at the moment
+  robot.gamesWanted = 3;  // the window closes before
+  hb->Robot = [&](plat::HeadlessBackend& be) {
+    if (!Application->Terminated() && !act(be, robot)) robot(be);
+  };
+  Application->Run();
+  DoneApplication();
+  TForm1::settingsFolder = saved;
+}
+
+// The frame the robot's first game shows at `moment`, with the window at `scale` (and moved as told).
+Shot FrameAt(int scale, const Moment& moment, const ScaleMove& move = {}) {
   Shot shot;
   bool moved = !move.when;
-  hb->Robot = [&](plat::HeadlessBackend& be) {
-    if (!shot.pixels.empty() || Application->Terminated()) return;
+  RunWindow(scale, [&](plat::HeadlessBackend& be, const PlayerRobot& robot) {
+    if (!shot.pixels.empty()) return true;
     if (!moved && !be.Pending() && move.when(Form1, robot)) {
       moved = true;
       be.Rescale(move.to);
-      return;
+      return true;
     }
     if (moved && !be.Pending() && moment(Form1, robot)) {
       Form1->Repaint();
       shot = {be.Frame(), be.FrameWidth(), be.FrameHeight(),
               be.PointerShape() ? be.PointerShape()->width : 0};
       be.CloseWindow();
-      return;
+      return true;
     }
-    robot(be);
-  };
-  Application->Run();
-  DoneApplication();
-  TForm1::settingsFolder = saved;
+    return false;
+  });
   return shot;
 }
 
@@ -192,4 +202,32 @@ TEST(ScaleFramesTest, AWindowMovedToAnotherScaleIsDrawnAsOneStartedThere) {
     EXPECT_EQ(differ, 0u) << "first at " << first % std::size_t(moved.width) << ","
                           << first / std::size_t(moved.width);
   }
+}
+
+// Back at the old scale, nothing of the other is held: the pictures drawn there are let go, and the
+// bitmaps made again hold their own pixels only, not the room the larger ones took.
+TEST(ScaleFramesTest, GoingBackLetsGoOfTheOtherScalesPixels) {
+  std::size_t bitmaps = 0, pictures = 0;
+  int step = 0;
+  RunWindow(1, [&](plat::HeadlessBackend& be, const PlayerRobot&) {
+    if (be.Pending() || step == 3) return true;
+    if (!(Form1->spieler->Visible() && !Form1->Edit1->Visible())) return false;
+    if (step == 0) {
+      bitmaps = plat::BitmapBytes();
+      pictures = res::PictureBytesAt(1);
+      be.Rescale(2);
+    } else if (step == 1) {
+      EXPECT_GT(plat::BitmapBytes(), 3 * bitmaps);
+      EXPECT_EQ(res::PictureBytesAt(1), 0u);
+      be.Rescale(1);
+    } else {
+      EXPECT_EQ(res::PictureBytesAt(2), 0u);
+      EXPECT_LE(res::PictureBytesAt(1), pictures);
+      EXPECT_LE(plat::BitmapBytes(), bitmaps);
+      be.CloseWindow();
+    }
+    ++step;
+    return true;
+  });
+  EXPECT_EQ(step, 3);
 }

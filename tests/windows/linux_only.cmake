@@ -4,6 +4,7 @@ set(KOLU_LINUX_ONLY_TESTS
     # file name: why
     "platform/inifiles_test.cpp: POSIX modes, owners, links, locks and forked writers"
     "game/close_at_every_wait_test.cpp: forks the process at each wait"
+    "platform/font_files_test.cpp: fontconfig's matches kept between runs"
 )
 foreach(entry IN LISTS KOLU_LINUX_ONLY_TESTS)
   string(REGEX REPLACE ":.*" "" file "${entry}")

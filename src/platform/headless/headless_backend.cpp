@@ -211,7 +211,8 @@ bool HeadlessBackend::WaitEvent(std::int64_t timeoutMs) {
 void HeadlessBackend::CreateWindow(int width, int height) {
   created_ = true;
   size_ = {width, height};
-  frame_.assign(std::size_t(width) * height, 0xFF000000u);
+  // Anew, not assigned: a smaller window after a change of scale holds no more than its own pixels.
+  std::vector<std::uint32_t>(std::size_t(width) * height, 0xFF000000u).swap(frame_);
 }
 
 void HeadlessBackend::Present(const std::uint32_t* pixels, int width, int height,
