@@ -62,13 +62,6 @@ class TForm1 : public TForm {
   TXButton* XButton1;
   TTimer *Timer1, *Timer2, *Timer3;
 
-  // ---- the design's colours that a game changes and gives back (shell/layout.cpp sets them first)
-  static constexpr TColor kWindowText = 3038076;   // the window's text, the options' captions
-  static constexpr TColor kCounterText = 4425142;  // the card counter
-  static constexpr TColor kRowBack = 5548032;      // the row sums
-  static constexpr TColor kBonusBack = 1477812;    // the bonus labels
-  static constexpr TColor kTotalBack = 11733696;   // the totals
-
   // ---- game/deck.cpp: the deck and the random draws
   std::vector<std::string> bild;  // the shuffled deck of card codes
   std::mt19937 zz;                // seeded from the clock at every shuffle
@@ -203,7 +196,7 @@ class TForm1 : public TForm {
   void FormKeyPress(TObject* Sender, TChar& Key);
   void Sperren(TMsg& Msg, bool& Handled);
   void Label4MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-  bool TitleBarMoves(int X, int Y);
+  void ShowTitleBarPictures(bool show);
   void ausMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void ausMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void miniMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);

@@ -7,10 +7,6 @@
 #include "game/numbers.h"
 #include "unit1.h"
 
-namespace {
-constexpr int kDivisorHintColour = 1914958;
-}
-
 bool TForm1::PlayMove(const Move& m) {
   const bool player = beginner;
   const std::size_t row = std::size_t(m.row);
@@ -82,5 +78,5 @@ bool TForm1::PlayMove(const Move& m) {
 void TForm1::teilbar(TLabel* l) {
   l->SetHint(DivisorHint(std::atoi(l->Caption().c_str())));
   // A sum without a divisor keeps the colour of its previous hint.
-  if (l->Hint() != l->Caption()) l->SetTag(kDivisorHintColour);
+  if (l->Hint() != l->Caption()) l->SetTag(int(kDivisorHint));
 }

@@ -6,11 +6,6 @@
 #include "resources/load.h"
 #include "unit1.h"
 
-namespace {
-constexpr TColor kMoverText = RGB(48, 128, 64);
-constexpr TColor kOptionGrey = RGB(128, 128, 128);
-}  // namespace
-
 // ---- main button
 
 void TForm1::Button1Click(TObject*) {
@@ -34,7 +29,7 @@ void TForm1::los() {
   for (TRadio* d : {ral, ras, r50, rx, Radio1, Radio2}) d->SetEnabled(false);
   for (TLabel* l : {leicht, schwer, n50, Label15, Label12, Label17}) {
     l->SetCursor(100);
-    l->Font().SetColor(kOptionGrey);
+    l->Font().SetColor(clGray);
   }
   belegen();
   if (Radio2->Checked()) {
@@ -177,7 +172,7 @@ bool TForm1::neu() {
     rh[std::size_t(mwert)] = {-1, std::string(1, '\0')};
     im[std::size_t(mwert)]->Show();
   }
-  if (wieviel == grenze) wvLabel->Font().SetColor(RGB(0, 128, 0));
+  if (wieviel == grenze) wvLabel->Font().SetColor(clGreen);
   return wieviel != grenze + 6 ? wechsel() : ShowResult();
 }
 

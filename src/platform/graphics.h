@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "palette.h"
 #include "types.h"
 
 namespace plat {

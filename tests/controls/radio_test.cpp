@@ -103,7 +103,7 @@ TEST_F(RadioTest, PicturesAreTheTablesInRedGreenBlue) {
   EXPECT_EQ(r->Point().Width(), 8);
   EXPECT_TRUE(r->Bezel().Transparent());
   EXPECT_TRUE(r->Point().Transparent());
-  EXPECT_EQ(r->Bezel().TransparentColor(), RGB(255, 255, 0));
+  EXPECT_EQ(r->Bezel().TransparentColor(), clYellow);
   EXPECT_EQ(r->Point().TransparentColor(), clBlack);
 }
 

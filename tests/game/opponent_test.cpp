@@ -339,7 +339,7 @@ TEST_F(OpponentTest, PlaysTheMoveOutAndRefillsTheSlot) {
   ASSERT_GT(booked, 0u);
   EXPECT_EQ(hinted - booked, 222u);
   EXPECT_EQ(f->lb[4]->Hint(), "2 x 5 = 10");
-  EXPECT_EQ(f->lb[4]->Tag(), 1914958);
+  EXPECT_EQ(TColor(f->lb[4]->Tag()), kDivisorHint);
   // "19" went to row 0; the deck's next card "2C" (queen, 3) dropped into slot 4.
   EXPECT_EQ(f->prc[0], 10);
   EXPECT_EQ(f->rh[4].i, 3);

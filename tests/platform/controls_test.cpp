@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr TColor clBlue = RGB(0, 0, 255);
-constexpr TColor clMagenta = RGB(255, 0, 255);
-
 plat::CursorImage CursorPicture(int tag) {
   plat::CursorImage c;
   c.width = c.height = 4;
@@ -604,9 +601,9 @@ TEST_F(LayerImageTest, ATransparentImageLeavesOutTheColourOfItsBottomLeftPixel) 
     SCOPED_TRACE(k);
     TImage* img = Add<TImage>(form, 10 + 40 * int(k), 10, 3, 3);
     Fill(img->Picture(),
-         {{clBlue, clBlue, clBlue}, {clBlue, clMagenta, clBlue}, {clMagenta, clBlue, clBlue}});
+         {{clBlue, clBlue, clBlue}, {clBlue, clFuchsia, clBlue}, {clFuchsia, clBlue, clBlue}});
     const int x = img->Left(), y = img->Top();
-    EXPECT_EQ(FramePixel(x + 1, y + 1), clMagenta) << "opaque first";
+    EXPECT_EQ(FramePixel(x + 1, y + 1), clFuchsia) << "opaque first";
     ways[k](img);
     EXPECT_EQ(FramePixel(x + 1, y + 1), clWhite);
     EXPECT_EQ(FramePixel(x, y + 2), clWhite);

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr TColor clBlue = RGB(0, 0, 255);
-
 // A tile whose every pixel differs from its neighbours, so that a misplaced copy shows.
 TColor TileColor(int x, int y) { return RGB(x * 2, y * 2, (x + y) % 256); }
 

@@ -233,7 +233,7 @@ TEST_F(ShellTest, AcceptedNameTurnsTheWindowIntoTheTableBetweenGames) {
   ASSERT_TRUE(tile && kle && ace);
   for (TPoint p : {TPoint{200, 160}, TPoint{120, 650}, TPoint{5, 40}})
     EXPECT_EQ(table.PixelAt(p.x, p.y) & kRgb, tile->At(p.x % 100, p.y % 100) & kRgb) << p.x << "," << p.y;
-  EXPECT_EQ(table.PixelAt(1, 400) & kRgb, ColorToPixel(4210816) & kRgb);
+  EXPECT_EQ(table.PixelAt(1, 400) & kRgb, ColorToPixel(kTitleBar) & kRgb);
   EXPECT_EQ(table.PixelAt(25 + 31, 195 + 41) & kRgb, ace->At(31, 41) & kRgb);
   const std::uint32_t key = kle->At(0, kle->height - 1) & kRgb;
   for (int i = 0; i < 6; ++i) {

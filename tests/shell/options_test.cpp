@@ -228,7 +228,7 @@ TEST_F(OptionsTest, DisabledDotsAndTheirCaptionsIgnoreClicksUntilTheTableIsClear
   for (TRadio* d : dots) d->SetEnabled(false);
   for (TLabel* l : captions) {
     l->SetCursor(100);
-    l->Font().SetColor(8421504);
+    l->Font().SetColor(clGray);
   }
   for (TControl* c :
        {static_cast<TControl*>(f->schwer), static_cast<TControl*>(f->ras), static_cast<TControl*>(f->n50),

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr std::uint32_t kRgb = 0x00FFFFFF;
-constexpr TColor kTotalBack = 11733696;
 
 class ResultTest : public Form1Test {
  protected:
@@ -87,9 +86,9 @@ TEST_F(ResultTest, EachOutcomeShowsItsTileFaceVerdictAndMarkedTotals) {
     int highlighted;  // 0 GS, 1 GC, -1 none
   };
   const Case cases[] = {
-      {300, 412, "rot", 1, "Du hast verloren", kTotalBack, 255, 1},
-      {350, 350, "hig", 2, "GLEICHSTAND", 255, 255, -1},
-      {420, 419, "grn", 0, "Du hast gewonnen", 255, kTotalBack, 0},
+      {300, 412, "rot", 1, "Du hast verloren", kTotalBack, clRed, 1},
+      {350, 350, "hig", 2, "GLEICHSTAND", clRed, clRed, -1},
+      {420, 419, "grn", 0, "Du hast gewonnen", clRed, kTotalBack, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -102,8 +101,8 @@ TEST_F(ResultTest, EachOutcomeShowsItsTileFaceVerdictAndMarkedTotals) {
       ASSERT_NE(tile, nullptr);
       for (auto [x, y] : {std::pair{50, 50}, {150, 20}, {301, 239}, {203, 140}})
         EXPECT_EQ(pic.PixelAt(x, y) & kRgb, tile->At(x % 100, y % 100) & kRgb) << x << "," << y;
-      EXPECT_EQ(pic.PixelAt(1, 120) & kRgb, ColorToPixel(4210816) & kRgb);
-      EXPECT_EQ(pic.PixelAt(305, 120) & kRgb, ColorToPixel(4210816) & kRgb);
+      EXPECT_EQ(pic.PixelAt(1, 120) & kRgb, ColorToPixel(kTitleBar) & kRgb);
+      EXPECT_EQ(pic.PixelAt(305, 120) & kRgb, ColorToPixel(kTitleBar) & kRgb);
       TImage* faces[] = {f->smil, f->wein, f->gleich};
       for (int i = 0; i < 3; ++i) EXPECT_EQ(faces[i]->Visible(), i == c.face) << faces[i]->Name();
       EXPECT_EQ(f->Label3->Caption(), c.text);
