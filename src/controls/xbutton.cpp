@@ -75,7 +75,7 @@ void TXButton::SetBounds(int l, int t, int w, int h) {
   TButton::SetBounds(l, t, std::max(w, FMinW), std::max(h, FMinH));
 }
 
-// ---- events
+// ---- events (which flags change)
 
 void TXButton::hoch() {
   Fdown = false;
@@ -298,7 +298,7 @@ void TXButton::prfFont() {
   if (!plat::TextEngine::Get().TrueType(f.ToFontSpec())) f.SetName("Arial");
 }
 
-// ---- drawing
+// ---- drawing (what the flags look like)
 
 TColor TXButton::Band(const TXArray& C1, const TXArray& C2, int Y, int N) {
   auto erg = [&](std::size_t i) -> TColor {

@@ -1,6 +1,6 @@
 // The form, the application and the screen.
-// Sections: form (window, painting, input, window move), application (pump, waits, timers, hints),
-// screen, pointer and ticks.
+// Sections: form: window, form: painting, form: input, form: window move, application: pump and waits,
+// application: timers, application: hints, screen, pointer and ticks.
 #include "forms.h"
 
 #include <algorithm>

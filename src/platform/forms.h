@@ -1,5 +1,6 @@
 // The form, the application (message pump, waits, hooks, hints) and the screen (cursors, size),
-// and the pointer and tick functions the game calls.
+// and the pointer and tick functions the game calls. Sections: form, application, screen, pointer and
+// ticks.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Tests of the radio dot: its pictures and tints, the group rules, its size, and how it looks and
-// answers clicks on a real form (headless).
+// answers clicks on a real form (headless). Sections: pictures, size, checking and groups, on the form.
 #include "controls/radio.h"
 
 #include <gtest/gtest.h>

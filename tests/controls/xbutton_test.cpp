@@ -1,5 +1,6 @@
 // Tests of the shaded push button on a real form (headless): its colour tables and gradient, its looks,
 // the caption, the events that switch the looks, and that it still clicks like the layer's push button.
+// Sections: colours, gradient, looks, caption, events, setters and composition.
 #include "controls/xbutton.h"
 
 #include <gtest/gtest.h>
@@ -723,7 +724,7 @@ TEST_F(XButtonTest, FramesSwitchedOffLeaveThePlainLook) {
   }
 }
 
-// ---- setters, size, composition
+// ---- setters and composition
 
 TEST_F(XButtonTest, SettersRepaintAtOnceButNotForTheSameValue) {
   TXButton* b = Add();

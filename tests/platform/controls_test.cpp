@@ -1,5 +1,6 @@
 // The window layer's controls on a form: where input goes (hit-testing, stacking, capture, hover,
 // cursors), and how labels, images, edits and buttons behave.
+// Sections: where mouse input goes, labels, images, edits, buttons.
 #include <algorithm>
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,6 @@
 // The window layer's application and form: the pump and waits, the outer loop and hints, closing,
 // timers, the way of a key, and painting only what changed.
+// Sections: the pump and the pause, the outer loop, closing, timers, keys, painting.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -328,7 +329,8 @@ TEST_F(LayerTimerTest, ATimerFreedByAnotherHandlerDoesNotFire) {
   EXPECT_EQ(victim, nullptr);
 }
 
-// ---- keys: the hook, then the form, then the focused control
+// ---- keys
+// The hook, then the form, then the focused control.
 
 class LayerKeyTest : public LayerTest {
  protected:

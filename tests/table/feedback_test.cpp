@@ -1,4 +1,5 @@
 // What a move earned: the value flight, the faces, the bonus award, the refill drop, the hint lines.
+// Sections: flight, faces, bonus, drop, hint lines.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>

@@ -464,7 +464,7 @@ void SdlBackend::StopVideo() {
   held_ = 0;
 }
 
-// ---- events ----
+// ---- events
 
 bool SdlBackend::IsWarpEcho(int x, int y) const {
   if (x == warpX_ && y == warpY_) return true;
@@ -633,7 +633,7 @@ bool SdlBackend::WaitUntilNs(bool forever, std::int64_t deadline) {
   return true;
 }
 
-// ---- the window ----
+// ---- the window
 
 void SdlBackend::CreateWindow(int width, int height) {
   if (!StartVideo()) throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
@@ -851,7 +851,7 @@ void SdlBackend::Present(const std::uint32_t* pixels, int width, int height,
   if (!dirty_.empty()) SDL_UpdateWindowSurfaceRects(window_, dirty_.data(), int(dirty_.size()));
 }
 
-// ---- the pointer ----
+// ---- the pointer
 
 // Read live from the server: SDL 2 refreshes its global state on X11 only from raw input or warps, and
 // absolute input (remote desktops, tablets, XTest) brings none.
