@@ -1,5 +1,8 @@
 // TForm1: the game's one window, its controls and the game's state.
 // The members are grouped by the file that implements them, in folder order: the map of the class.
+// Sections: controls, game/deck.cpp, game/turns.cpp, game/opponent.cpp, game/play.cpp, game/waits.cpp,
+// table/table.cpp, table/move.cpp, table/feedback.cpp, table/result.cpp, shell/layout.cpp, shell/window.cpp,
+// shell/intro.cpp, shell/options.cpp.
 #pragma once
 
 #include <array>
@@ -23,7 +26,8 @@ class TForm1 : public TForm {
   explicit TForm1(TComponent* owner);
   ~TForm1() override;
 
-  // ---- controls of the window, in stacking order (shell/layout.cpp builds them)
+  // ---- controls
+  // Of the window, in stacking order (shell/layout.cpp builds them).
   TImage* hig;
   TLabel *Label1, *Label2;
   TImage* Image2;
@@ -62,14 +66,16 @@ class TForm1 : public TForm {
   TXButton* XButton1;
   TTimer *Timer1, *Timer2, *Timer3;
 
-  // ---- game/deck.cpp: the deck and the random draws
+  // ---- game/deck.cpp
+  // The deck and the random draws.
   std::vector<std::string> bild;  // the shuffled deck of card codes
   std::mt19937 zz;                // seeded from the clock at every shuffle
   void belegen();
   void zufall(std::vector<std::string>& bld);
   int Random(int n);  // uniform in 0 .. n - 1
 
-  // ---- game/turns.cpp: the state of a game and its turn cycle
+  // ---- game/turns.cpp
+  // The state of a game and its turn cycle.
   int grenze = 56;  // cards revealed in a game including the eight row aces
   int abzug = 9;    // face-card reduction
   int welche = 0;   // index in bild of the next card to deal
@@ -99,17 +105,19 @@ class TForm1 : public TForm {
   bool neu();
   void wv();
 
-  // ---- game/opponent.cpp: the computer's move (its choice is ChooseCard in game/moves.h); false when
-  // the program is closing
+  // ---- game/opponent.cpp
+  // The computer's move (its choice is ChooseCard in game/moves.h); false when the program is closing.
   bool testen();
 
-  // ---- game/play.cpp: playing out a decided move, either side's (the rules decide it, game/moves.h)
+  // ---- game/play.cpp
+  // Playing out a decided move, either side's (the rules decide it, game/moves.h).
   // The side whose turn it is plays `m` out, to the end of its neu; false when the program is closing.
   bool PlayMove(const Move& m);
   // The divisor hint (DivisorHint in game/numbers.h) as the hint of row-sum label l.
   void teilbar(TLabel* l);
 
-  // ---- game/waits.cpp: every wait of the game, each false when the program is closing
+  // ---- game/waits.cpp
+  // Every wait of the game, each false when the program is closing.
   // Handles what is pending, then blocks until `done` holds; at once when it already does.
   bool WaitUntil(const std::function<bool()>& done);
   // Handles what is pending at least once, then blocks until c ms have passed: pause(0) never blocks.
@@ -121,7 +129,8 @@ class TForm1 : public TForm {
   // Re-places the pointer where it is, so its shape and the control under it are found anew.
   void kursor();
 
-  // ---- table/table.cpp: geometry and drawing of the table
+  // ---- table/table.cpp
+  // Geometry and drawing of the table.
   int stelle = 0;           // left edge of open-card slot 0
   int rechts = 0;           // left edge of the computer's card column
   std::array<int, 4> ak{};  // top edge of each row
@@ -132,7 +141,8 @@ class TForm1 : public TForm {
   void makelabel();
   void mitte(TLabel* l);
 
-  // ---- table/move.cpp: the player's move by drag and drop
+  // ---- table/move.cpp
+  // The player's move by drag and drop.
   int id = 0;                // tag of the card being dragged
   bool isdown = false;       // a drag is in progress
   int diffw = 0, diffs = 0;  // pointer minus the dragged control's left and top at the start
@@ -147,7 +157,8 @@ class TForm1 : public TForm {
   // Lays the card onto the table at (X, Y) and readies its image for the refill.
   void anfang(int X, int Y, TImage* Sender);
 
-  // ---- table/feedback.cpp: value flight, bonus award, faces, refill drop, hint lines
+  // ---- table/feedback.cpp
+  // Value flight, bonus award, faces, refill drop, hint lines.
   // Flies the value label Num from the side's column x to lba, driven by Timer3 at `period` ms; false
   // when the program is closing.
   bool FlyValue(int x, unsigned period);
@@ -170,7 +181,8 @@ class TForm1 : public TForm {
   // Attaches the handlers above to the timer, the application and the row-sum labels.
   void BindFeedback();
 
-  // ---- table/result.cpp: the result panel at the end of a game
+  // ---- table/result.cpp
+  // The result panel at the end of a game.
   bool ShowResult();  // the end branch of neu; false when the program is closing
   void XButton1Click(TObject* Sender);
   void ImagepMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -178,10 +190,12 @@ class TForm1 : public TForm {
   void ImagepMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void BindResult();  // the panel's handlers, attached when the window is created
 
-  // ---- shell/layout.cpp: the controls with their design values
+  // ---- shell/layout.cpp
+  // The controls with their design values.
   void CreateControls();
 
-  // ---- shell/window.cpp: creation, showing, title bar, keys, version, shut-down
+  // ---- shell/window.cpp
+  // Creation, showing, title bar, keys, version, shut-down.
   bool first = false;  // the fade-in of the first showing is still due
   std::string datei;   // full path of the settings file
   // The folder FormCreate puts the settings file in; empty: as settings::FileFor decides. Tests and tools
@@ -203,14 +217,16 @@ class TForm1 : public TForm {
   void miniMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   std::string GetVersion(const std::string& FileName);
 
-  // ---- shell/intro.cpp: the intro and the player's name
+  // ---- shell/intro.cpp
+  // The intro and the player's name.
   void Timer1Timer(TObject* Sender);
   void Edit1Change(TObject* Sender);
   void Edit1KeyPress(TObject* Sender, TChar& Key);
   void Button2Click(TObject* Sender);
   bool weiter();  // true when the name was accepted
 
-  // ---- shell/options.cpp: the options and the settings file (they set grenze and abzug)
+  // ---- shell/options.cpp
+  // The options and the settings file (they set grenze and abzug).
   void lesen();
   void schreiben();
   // The four keys as schreiben writes them, into `ini`.

@@ -1,4 +1,5 @@
 // The window's controls with their design values, created in stacking order (later lies above).
+// Sections: how a label looks, labels and pictures, buttons and the name field, the result panel, timers.
 #include <cstdint>
 #include <string>
 
@@ -6,6 +7,8 @@
 #include "unit1.h"
 
 namespace {
+
+// ---- how a label looks
 
 struct LabelLook {
   int height = 16;
@@ -18,6 +21,8 @@ struct LabelLook {
 }  // namespace
 
 void TForm1::CreateControls() {
+  // ---- labels and pictures
+
   auto label = [this](const char* name, int l, int t, int w, int h, const std::string& caption, LabelLook k,
                       bool visible = false, TAlignment align = taLeftJustify) {
     TLabel* c = Create<TLabel>(this);
@@ -164,6 +169,8 @@ void TForm1::CreateControls() {
   Label17 = label("Label17", 284, 162, 132, 18, " Computer f\u00e4ngt an", windowFont);
   Label17->SetCursor(98);
 
+  // ---- buttons and the name field
+
   auto button = [this](const char* name, TWinControl* parent, int l, int t, int w, int h, const char* caption,
                        int fontHeight, TColor fontColor, TXShading shading) {
     TXButton* b = Create<TXButton>(this);
@@ -201,6 +208,8 @@ void TForm1::CreateControls() {
   Button2->SetEnabled(false);
   Button2->Hide();
 
+  // ---- the result panel
+
   Panel1 = Create<TPanel>(this);
   Panel1->SetName("Panel1");
   Panel1->SetParent(this);
@@ -222,6 +231,8 @@ void TForm1::CreateControls() {
   Label3 = label("Label3", 112, 153, 97, 19, "GEWONNEN", {16, clBlack, true}, true);
   inPanel(Label3);
   XButton1 = button("XButton1", Panel1, 122, 182, 77, 33, "OK", 16, clBlack, xbtnOrange);
+
+  // ---- timers
 
   auto timer = [this](const char* name) {
     TTimer* t = Create<TTimer>(this);

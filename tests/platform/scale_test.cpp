@@ -1,6 +1,7 @@
 // The layer at a device scale above 1: canvas operations give exact blocks of device pixels, pixel tables
 // are drawn as blocks, text keeps its layout, pictures and cursors are drawn at their scaled size, and
 // input in device pixels reaches the controls in window pixels.
+// Sections: drawing at a scale, input, a change of scale.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,6 +57,8 @@ const TBitmap& Pattern() {
 }
 
 }  // namespace
+
+// ---- drawing at a scale
 
 TEST(ScaleTest, CanvasOperationsAreExactBlocksOfTheirOneTimesPixels) {
   struct Case {
@@ -254,6 +257,8 @@ TEST(ScaleTest, PixelTableControlsAreExactBlocks) {
   EXPECT_TRUE(Blocks(*paint(1, button), *paint(2, button))) << "button";
 }
 
+// ---- input
+
 TEST(ScaleTest, InputInDevicePixelsReachesControlsInWindowPixels) {
   ScaleGuard guard(2);
   auto b = std::make_unique<plat::HeadlessBackend>();
@@ -296,6 +301,8 @@ TEST(ScaleTest, InputInDevicePixelsReachesControlsInWindowPixels) {
   for (const Case& c : cases) EXPECT_EQ(hb->InMoveArea(c.x, c.y), c.moves) << c.x << ", " << c.y << " at 1x";
   DoneApplication();
 }
+
+// ---- a change of scale
 
 // A change of scale makes each bitmap again from its steps, as if drawn at the new scale; one written by
 // hand can only be enlarged; one of a fixed scale stays as it is.

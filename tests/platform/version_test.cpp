@@ -1,5 +1,6 @@
 // Tests of reading the version record: from this test program, from ELF files
 // built here byte by byte, and from damaged copies of this program.
+// Sections: this program, built files, damaged copies.
 #include "platform/version.h"
 
 #include <elf.h>
@@ -46,6 +47,8 @@ class VersionTest : public ::testing::Test {
   const fs::path dir_ = temp_.Path();
 };
 
+// ---- this program
+
 TEST_F(VersionTest, ThisProgramCarriesTheBuiltVersions) {
   const std::string self = ExecutablePath();
   ASSERT_FALSE(self.empty());
@@ -72,6 +75,8 @@ TEST_F(VersionTest, FilesWithoutARecord) {
     EXPECT_EQ(ReadVersionRecord(path), std::nullopt);
   }
 }
+
+// ---- built files
 
 // A minimal ELF file: header, string table, a filler section, the record, and
 // the section headers last, so that any cut of the file damages the table.
@@ -253,6 +258,8 @@ TEST_F(VersionTest, AnyCutOrStrayByteIsSurvived) {
     }
   }
 }
+
+// ---- damaged copies
 
 // Damaged copies of this very program, whose layout the linker chose.
 class DamagedSelfTest : public VersionTest {

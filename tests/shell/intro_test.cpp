@@ -1,4 +1,5 @@
 // The intro, the name entry and the table between games that an accepted name opens.
+// Sections: the intro, the name entry, the table between games.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -10,6 +11,8 @@
 namespace {
 constexpr std::uint32_t kRgb = 0x00FFFFFF;
 }
+
+// ---- the intro
 
 TEST_F(ShellTest, IntroMovesTheLogoNinetyTwoTimesThenShowsTheNameEntry) {
   Start();
@@ -89,6 +92,8 @@ struct NameCase {
 };
 
 }  // namespace
+
+// ---- the name entry
 
 TEST_F(ShellTest, NameEntryAcceptsThreeToEightCharactersButNotTheComputersName) {
   const NameCase cases[] = {
@@ -170,6 +175,8 @@ TEST_F(ShellTest, RefusalShowsAboveTheFieldUntilTheNextChange) {
   Drain();
   EXPECT_EQ(f->spieler->Caption(), " COMPUTES ");
 }
+
+// ---- the table between games
 
 TEST_F(ShellTest, AcceptedNameTurnsTheWindowIntoTheTableBetweenGames) {
   Start();

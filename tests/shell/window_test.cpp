@@ -1,4 +1,5 @@
 // The main window: placements, showing and fade-in, title bar, keys, version line, cursors, stacking.
+// Sections: placements and showing, title bar, keys, version line, cursors and stacking.
 #include <algorithm>
 #include <cstdint>
 #include <ostream>
@@ -25,6 +26,8 @@ TControl* Find(TForm1* f, const std::string& name) {
 }
 
 }  // namespace
+
+// ---- placements and showing
 
 TEST_F(Form1Test, ControlsStandWhereTheLayoutPutsThem) {
   ShowWindow();
@@ -159,6 +162,8 @@ TEST_F(Form1Test, EscDuringTheFadeInEndsTheShowAtOnce) {
   EXPECT_EQ(f->Timer1->Interval(), 0u);
 }
 
+// ---- title bar
+
 TEST_F(Form1Test, TitleBarMovesTheWindowOnlyOnceTheClosePictureShows) {
   ShowWindow();
   TPoint start = hb->WindowPos();
@@ -290,6 +295,8 @@ TEST_F(Form1Test, CloseBeforeTheIntroKeepsItFromStarting) {
   EXPECT_FALSE(hb->Raised());
 }
 
+// ---- keys
+
 TEST_F(Form1Test, TabDoesNothingAnywhere) {
   ShowWindow();
   f->Edit1->Show();
@@ -354,12 +361,16 @@ TEST_F(Form1Test, EscClosesTheWindowAndRunEnds) {
   EXPECT_EQ(f->bm, nullptr);
 }
 
+// ---- version line
+
 TEST_F(Form1Test, VersionLineReadsTheExecutablesRecord) {
   EXPECT_EQ(f->version->Caption(), "ZEK-Software Version 2.6");
   EXPECT_EQ(f->GetVersion(ExecutablePath()), "2.6");
   EXPECT_EQ(f->GetVersion("/nonexistent/kolu"), "nicht ermittelt");
   EXPECT_EQ(f->GetVersion("/bin/sh"), "nicht ermittelt");
 }
+
+// ---- cursors and stacking
 
 TEST_F(Form1Test, CursorsAreRegisteredAndFollowThePointer) {
   ASSERT_NE(Screen->Cursor(100), nullptr);

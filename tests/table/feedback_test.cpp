@@ -161,23 +161,23 @@ TEST_F(FeedbackTest, ComputerFaceShowsTheTongueMirroredAndWithoutABonusGivesTheN
       if (tongue.PixelAt(x, y) != tongue.PixelAt(w - 1 - x, y)) symmetric = false;
   ASSERT_FALSE(symmetric) << "the tongue face must tell left from right";
 
+  // One case per face; which face a score earns is the rule's table (tests/game/rules_test.cpp).
   struct Case {
-    bool cfirst;
     int gess, gesc, s;
     TImage* TForm1::*face;
   };
   const Case cases[] = {
-      {false, 60, 40, 50, &TForm1::zunge},  {false, 60, 10, 50, nullptr},
-      {false, 60, 40, 35, &TForm1::lachen}, {false, 60, 40, 22, &TForm1::grinsen},
-      {false, 70, 75, 0, &TForm1::normal},  {false, 75, 75, 0, nullptr},
+      {60, 40, 50, &TForm1::zunge},
+      {60, 40, 35, &TForm1::lachen},
+      {60, 40, 22, &TForm1::grinsen},
+      {70, 75, 0, &TForm1::normal},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.gesc) + " + " + std::to_string(c.s) + " vs " + std::to_string(c.gess) +
-                 (c.cfirst ? " cfirst" : ""));
+    SCOPED_TRACE(std::to_string(c.gesc) + " + " + std::to_string(c.s) + " vs " + std::to_string(c.gess));
     f->lach->Hide();
     f->lach->Picture().SetSize(0, 0);
     f->Label6->Show();
-    f->cfirst = c.cfirst;
+    f->cfirst = false;
     f->gess = c.gess;
     f->gesc = c.gesc;
     bool duringWait = false;
@@ -185,8 +185,7 @@ TEST_F(FeedbackTest, ComputerFaceShowsTheTongueMirroredAndWithoutABonusGivesTheN
     const std::uint64_t t0 = hb->Now();
     EXPECT_TRUE(f->ComputerFace(c.s));
     hb->Robot = nullptr;
-    const bool shown = c.face != nullptr;
-    if (shown && c.s == 0) {
+    if (c.s == 0) {
       // The face without a bonus shows for a second, then the name comes back.
       EXPECT_TRUE(duringWait);
       EXPECT_EQ(hb->Now() - t0, 1000u);
@@ -194,10 +193,9 @@ TEST_F(FeedbackTest, ComputerFaceShowsTheTongueMirroredAndWithoutABonusGivesTheN
       EXPECT_TRUE(f->Label6->Visible());
     } else {
       EXPECT_EQ(hb->Now() - t0, 0u);
-      EXPECT_EQ(f->lach->Visible(), shown);
-      EXPECT_EQ(f->Label6->Visible(), !shown);
+      EXPECT_TRUE(f->lach->Visible());
+      EXPECT_FALSE(f->Label6->Visible());
     }
-    if (!shown) continue;
     const TBitmap& got = f->lach->Picture();
     if (c.face == &TForm1::zunge) {
       ASSERT_EQ(got.Width(), w);

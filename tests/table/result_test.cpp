@@ -1,4 +1,5 @@
 // The result panel: the verdict of each outcome, the half second before it shows, OK, and dragging it.
+// Sections: the verdict, OK, the drag, the end of the wait.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -76,6 +77,8 @@ class ResultTest : public Form1Test {
 
 }  // namespace
 
+// ---- the verdict
+
 TEST_F(ResultTest, EachOutcomeShowsItsTileFaceVerdictAndMarkedTotals) {
   struct Case {
     int gess, gesc;
@@ -129,6 +132,8 @@ TEST_F(ResultTest, EachOutcomeShowsItsTileFaceVerdictAndMarkedTotals) {
   }
 }
 
+// ---- OK
+
 TEST_F(ResultTest, OkClearsTheTableAndOffersANewGame) {
   EndOfGame(100, 90);
   for (TLabel* l : f->lb) l->Show();
@@ -150,6 +155,8 @@ TEST_F(ResultTest, OkClearsTheTableAndOffersANewGame) {
   EXPECT_TRUE(f->Image2->Visible());
   for (TRadio* d : {f->ral, f->ras, f->r50, f->rx, f->Radio1, f->Radio2}) EXPECT_TRUE(d->Enabled());
 }
+
+// ---- the drag
 
 TEST_F(ResultTest, PanelDragIsClampedForEveryButtonAndHandle) {
   f->Panel1->SetBounds(62, 195, f->Panel1->Width(), f->Panel1->Height());
@@ -224,6 +231,8 @@ TEST_F(ResultTest, NextGameEndShowsThePanelInTheMiddleAgain) {
   EXPECT_EQ(shown, (TPoint{62, 195}));
   EXPECT_FALSE(f->Panel1->Visible());
 }
+
+// ---- the end of the wait
 
 TEST_F(ResultTest, ClosingTheWindowEndsTheWaitForOk) {
   EndOfGame(10, 20);

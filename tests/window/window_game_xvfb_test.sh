@@ -183,11 +183,6 @@ play_move() {
 # The name entry, a name, the table, "Start".
 
 step=name
-name_entry() {
-  look_at 409 12 382 12 216 525 || return 1
-  why="close, minimise, name field: $(seen_text)"
-  ! is_title "${seen[0]}" && ! is_title "${seen[1]}" && is_white "${seen[2]}"
-}
 wait_for 15000 name_entry || die "no name entry within 15 s ($why)"
 timeout 5 xdotool windowfocus --sync "$wid" || die "cannot give the window the input focus"
 xdotool type SPIELER || die "cannot type"
@@ -195,11 +190,6 @@ picture name
 xdotool key Return || die "cannot press Return"
 
 step=table
-table_between() {
-  look_at 30 600 400 600 216 160 || return 1
-  why="the margins are $(seen_text)"
-  is_sand "${seen[0]}" && is_sand "${seen[1]}" && is_sand "${seen[2]}"
-}
 wait_for 10000 table_between || die "no table between games within 10 s after the name ($why)"
 picture table
 xdotool key Return || die "cannot press Return"

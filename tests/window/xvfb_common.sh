@@ -519,6 +519,18 @@ seen_text() {
   for i in "${!seen[@]}"; do out+=" [${seen[i]// /,}]"; done
   echo "${out# }"
 }
+# The name entry at the end of the intro: the close and minimise pictures shown, the name field white.
+name_entry() {
+  look_at 409 12 382 12 216 525 || return 1
+  why="close, minimise, name field: $(seen_text)"
+  ! is_title "${seen[0]}" && ! is_title "${seen[1]}" && is_white "${seen[2]}"
+}
+# The table between games, once the name is taken: its margins sand.
+table_between() {
+  look_at 30 600 400 600 216 160 || return 1
+  why="the margins are $(seen_text)"
+  is_sand "${seen[0]}" && is_sand "${seen[1]}" && is_sand "${seen[2]}"
+}
 # Runs CHECK (a function that may set $why) until it succeeds or MS milliseconds pass.
 wait_for() {
   local check=$2 deadline=$(($(now_ms) + $1))
