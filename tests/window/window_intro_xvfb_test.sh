@@ -105,7 +105,7 @@ step=name
 case "${KOLU_FOCUS:-window}" in
   window) timeout 5 xdotool windowfocus --sync "$wid" || die "cannot give the window the input focus" ;;
   pointer)
-    # Window 1 is PointerRoot.
+    # Window 1 is PointerRoot. The pauses let the focus follow the pointer out and back in.
     xdotool mousemove $((left - 20)) $((top + 300)) && xdotool windowfocus 1 && sleep 0.2 &&
       xdotool mousemove $((left + 216)) $((top + 300)) && sleep 0.3 || die "cannot leave the focus with the pointer"
     ;;
