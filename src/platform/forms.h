@@ -51,7 +51,7 @@ class TForm : public TWinControl {
   void Minimize();
   void Activate();
   // Moves the window with the pointer until the left button is released, where the window manager or
-  // compositor does not move it by MoveArea.
+  // compositor does not move it by the move area.
   void DragMove();
   // Where a left press moves the window while no press is held: the rectangle bar less the rectangles
   // holes (client rectangles in window pixels; an empty bar: nowhere). The window manager or compositor
