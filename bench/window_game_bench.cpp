@@ -4,7 +4,8 @@
 // animation, how the waits end, and the peak RSS. Needs an X display (bench/window_game.sh starts one).
 // With --poll the waits poll instead of blocking (a wrapper around the backend), to show what blocking
 // saves. Game figures are the sums over all N games. With --xserver PID the X server's CPU over the
-// same spans is given beside the program's.
+// same spans is given beside the program's. Sections: what the animations took, the scripted player's
+// hands, the report.
 //   window_game_bench [--idle SECONDS] [--games N] [--poll] [--xserver PID] [--log]
 #include <unistd.h>
 

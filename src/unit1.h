@@ -1,5 +1,8 @@
 // TForm1: the game's one window, its controls and the game's state (its books, game/books.h).
 // The members are grouped by the file that implements them, in folder order: the map of the class.
+// Sections: controls, game/deck.cpp, game/turns.cpp, game/opponent.cpp, game/play.cpp,
+// table/table.cpp, table/move.cpp, table/feedback.cpp, table/result.cpp, shell/layout.cpp, shell/window.cpp,
+// shell/intro.cpp, shell/options.cpp.
 #pragma once
 
 #include <array>
@@ -24,7 +27,8 @@ class TForm1 : public TForm, public Books {
   explicit TForm1(TComponent* owner);
   ~TForm1() override;
 
-  // ---- controls of the window, in stacking order (shell/layout.cpp builds them)
+  // ---- controls
+  // Of the window, in stacking order (shell/layout.cpp builds them).
   TImage* hig;
   TLabel *Label1, *Label2;
   TImage* Image2;
@@ -63,20 +67,15 @@ class TForm1 : public TForm, public Books {
   TXButton* XButton1;
   TTimer *Timer1, *Timer2, *Timer3;
 
-  // ---- the design's colours that a game changes and gives back (shell/layout.cpp sets them first)
-  static constexpr TColor kWindowText = 3038076;   // the window's text, the options' captions
-  static constexpr TColor kCounterText = 4425142;  // the card counter
-  static constexpr TColor kRowBack = 5548032;      // the row sums
-  static constexpr TColor kBonusBack = 1477812;    // the bonus labels
-  static constexpr TColor kTotalBack = 11733696;   // the totals
-
-  // ---- game/deck.cpp: the deck and the random draws
+  // ---- game/deck.cpp
+  // The deck and the random draws.
   std::mt19937 zz;  // seeded from the clock at every shuffle
   void belegen();
   void zufall(std::vector<std::string>& bld);
   int Random(int n);  // uniform in 0 .. n - 1
 
-  // ---- game/turns.cpp: the turn cycle and what the window keeps of the move it shows
+  // ---- game/turns.cpp
+  // The turn cycle and what the window keeps of the move it shows.
   std::array<std::string, 4> frb{"1", "2", "3", "4"};  // the suit each row takes
   bool lauf = false;                                   // input lock
   bool fertig = false;                                 // the scoring display of the move is over
@@ -98,18 +97,20 @@ class TForm1 : public TForm, public Books {
   bool neu(const Shown& s);
   void wv();
 
-  // ---- game/opponent.cpp: the computer's move (its choice is ChooseCard in game/moves.h); false when
-  // the program is closing
+  // ---- game/opponent.cpp
+  // The computer's move (its choice is ChooseCard in game/moves.h); false when the program is closing.
   bool testen();
 
-  // ---- game/play.cpp: playing out a decided move, either side's (the rules decide it, game/moves.h)
+  // ---- game/play.cpp
+  // Playing out a decided move, either side's (the rules decide it, game/moves.h).
   // The side whose turn it is plays `m`: booked whole first (BookMove), then shown to the end of its neu;
   // false when the program is closing.
   bool PlayMove(const Move& m);
   // The divisor hint of a move without bonus as the hint of row-sum label l.
   void teilbar(TLabel* l, const std::string& hint);
 
-  // ---- table/table.cpp: geometry and drawing of the table
+  // ---- table/table.cpp
+  // Geometry and drawing of the table.
   int stelle = 0;           // left edge of open-card slot 0
   int rechts = 0;           // left edge of the computer's card column
   std::array<int, 4> ak{};  // top edge of each row
@@ -120,7 +121,8 @@ class TForm1 : public TForm, public Books {
   void makelabel();
   void mitte(TLabel* l);
 
-  // ---- table/move.cpp: the player's move by drag and drop
+  // ---- table/move.cpp
+  // The player's move by drag and drop.
   int id = 0;                // tag of the card being dragged
   bool isdown = false;       // a drag is in progress
   int diffw = 0, diffs = 0;  // pointer minus the dragged control's left and top at the start
@@ -137,7 +139,8 @@ class TForm1 : public TForm, public Books {
   // Lays the card onto the table at (X, Y) and readies its image for the refill `next` (none: empty).
   void anfang(int X, int Y, TImage* Sender, const std::string& next);
 
-  // ---- table/feedback.cpp: value flight, bonus award, faces, refill drop, hint lines
+  // ---- table/feedback.cpp
+  // Value flight, bonus award, faces, refill drop, hint lines.
   // Flies the value label Num from the side's column x to lba, driven by Timer3 at `period` ms; false
   // when the program is closing.
   bool FlyValue(int x, unsigned period);
@@ -163,7 +166,8 @@ class TForm1 : public TForm, public Books {
   // Attaches the handlers above to the timer, the application and the row-sum labels.
   void BindFeedback();
 
-  // ---- table/result.cpp: the result panel at the end of a game
+  // ---- table/result.cpp
+  // The result panel at the end of a game.
   bool ShowResult();  // the end branch of neu; false when the program is closing
   void XButton1Click(TObject* Sender);
   void ImagepMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -171,10 +175,12 @@ class TForm1 : public TForm, public Books {
   void ImagepMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void BindResult();  // the panel's handlers, attached when the window is created
 
-  // ---- shell/layout.cpp: the controls with their design values
+  // ---- shell/layout.cpp
+  // The controls with their design values.
   void CreateControls();
 
-  // ---- shell/window.cpp: creation, showing, title bar, keys, version, shut-down
+  // ---- shell/window.cpp
+  // Creation, showing, title bar, keys, version, shut-down.
   bool first = false;  // the fade-in of the first showing is still due
   std::string datei;   // full path of the settings file
   // The folder FormCreate puts the settings file in; empty: as settings::FileFor decides. Tests and tools
@@ -189,21 +195,23 @@ class TForm1 : public TForm, public Books {
   void FormKeyPress(TObject* Sender, TChar& Key);
   void Sperren(TMsg& Msg, bool& Handled);
   void Label4MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-  bool TitleBarMoves(int X, int Y);
+  void ShowTitleBarPictures(bool show);
   void ausMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void ausMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void miniMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void miniMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   std::string GetVersion(const std::string& FileName);
 
-  // ---- shell/intro.cpp: the intro and the player's name
+  // ---- shell/intro.cpp
+  // The intro and the player's name.
   void Timer1Timer(TObject* Sender);
   void Edit1Change(TObject* Sender);
   void Edit1KeyPress(TObject* Sender, TChar& Key);
   void Button2Click(TObject* Sender);
   bool weiter();  // true when the name was accepted
 
-  // ---- shell/options.cpp: the options and the settings file (they set grenze and abzug)
+  // ---- shell/options.cpp
+  // The options and the settings file (they set grenze and abzug).
   void lesen();
   void schreiben();
   // The four keys as schreiben writes them, into `ini`.

@@ -47,9 +47,6 @@ std::size_t Row(TXShading s) {
 
 int FloorHalf(int v) { return v >= 0 ? v / 2 : -((1 - v) / 2); }
 
-constexpr TColor kOutline = 0x484848;
-constexpr TColor kDisabledGrey = 0x808080;
-
 }  // namespace
 
 // ---- creation and size
@@ -78,7 +75,7 @@ void TXButton::SetBounds(int l, int t, int w, int h) {
   TButton::SetBounds(l, t, std::max(w, FMinW), std::max(h, FMinH));
 }
 
-// ---- events
+// ---- events (which flags change)
 
 void TXButton::hoch() {
   Fdown = false;
@@ -301,7 +298,7 @@ void TXButton::prfFont() {
   if (!plat::TextEngine::Get().TrueType(f.ToFontSpec())) f.SetName("Arial");
 }
 
-// ---- drawing
+// ---- drawing (what the flags look like)
 
 TColor TXButton::Band(const TXArray& C1, const TXArray& C2, int Y, int N) {
   auto erg = [&](std::size_t i) -> TColor {
@@ -379,7 +376,7 @@ void TXButton::zeichnebutton(TBitmap& bm, const Look& k) {
 
   const TXArray& C1 = k.dis ? k.c1 : k.down ? k.c2 : k.c1;
   const TXArray& C2 = k.dis ? k.c3 : k.down ? k.c1 : k.c2;
-  const TColor outline = k.dis ? kDisabledGrey : kOutline;
+  const TColor outline = k.dis ? clGray : kButtonOutline;
   DrawGradient(C1, C2);
 
   brush(k.back);
@@ -394,7 +391,7 @@ void TXButton::zeichnebutton(TBitmap& bm, const Look& k) {
   if (k.dis) {
     cv.Font.SetColor(clWhite);
     drwtxt(1);
-    cv.Font.SetColor(kDisabledGrey);
+    cv.Font.SetColor(clGray);
   } else if ((k.capt || (k.merk && !k.down)) && k.crect) {
     rahmen(RCh, RCm, RCd, RCm);
   } else if (k.down) {

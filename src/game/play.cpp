@@ -6,10 +6,6 @@
 
 #include "unit1.h"
 
-namespace {
-constexpr int kDivisorHintColour = 1914958;
-}
-
 bool TForm1::PlayMove(const Move& m) {
   Booked booked = BookMove(*this, m);
   static_cast<Books&>(*this) = std::move(booked.books);
@@ -80,5 +76,5 @@ bool TForm1::PlayMove(const Move& m) {
 void TForm1::teilbar(TLabel* l, const std::string& hint) {
   l->SetHint(hint);
   // A sum without a divisor keeps the colour of its previous hint.
-  if (l->Hint() != l->Caption()) l->SetTag(kDivisorHintColour);
+  if (l->Hint() != l->Caption()) l->SetTag(int(kDivisorHint));
 }

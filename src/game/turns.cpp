@@ -6,11 +6,6 @@
 #include "resources/load.h"
 #include "unit1.h"
 
-namespace {
-constexpr TColor kMoverText = RGB(48, 128, 64);
-constexpr TColor kOptionGrey = RGB(128, 128, 128);
-}  // namespace
-
 // ---- main button
 
 void TForm1::Button1Click(TObject*) {
@@ -34,7 +29,7 @@ void TForm1::los() {
   for (TRadio* d : {ral, ras, r50, rx, Radio1, Radio2}) d->SetEnabled(false);
   for (TLabel* l : {leicht, schwer, n50, Label15, Label12, Label17}) {
     l->SetCursor(100);
-    l->Font().SetColor(kOptionGrey);
+    l->Font().SetColor(clGray);
   }
   belegen();
   if (Radio2->Checked()) {
@@ -164,7 +159,7 @@ bool TForm1::neu(const Shown& s) {
   } else {
     im[std::size_t(mwert)]->Show();
   }
-  if (s.counterFull) wvLabel->Font().SetColor(RGB(0, 128, 0));
+  if (s.counterFull) wvLabel->Font().SetColor(clGreen);
   return s.last ? ShowResult() : wechsel();
 }
 

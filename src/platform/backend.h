@@ -44,6 +44,19 @@ struct IconImage {
   std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, straight alpha
 };
 
+// Where a left press moves the window by the window manager's or compositor's hand: a rectangle less the
+// rectangles in it that keep their presses, in client points (device pixels); an empty one: nowhere.
+struct MoveArea {
+  TRect bar;
+  std::vector<TRect> holes;
+  bool Contains(int x, int y) const {
+    if (!bar.Contains(x, y)) return false;
+    for (const TRect& h : holes)
+      if (h.Contains(x, y)) return false;
+    return true;
+  }
+};
+
 // Milliseconds to wait: a count, or forever.
 constexpr std::int64_t kWaitForever = -1;
 
@@ -75,10 +88,10 @@ class Backend {
   virtual void DestroyWindow() = 0;
   virtual void SetWindowPos(int x, int y) = 0;
   virtual TPoint WindowPos() = 0;
-  // Where a left press moves the window by the window manager's or compositor's hand: asked with client
-  // points (device pixels) as the pointer goes and presses. A press it answers true for, and the release
-  // that ends the move, never come as events.
-  virtual void SetMoveArea(std::function<bool(int x, int y)> area) { (void)area; }
+  // Where a left press moves the window by the window manager's or compositor's hand, while no press is
+  // held and the pointer is not captured: plain geometry, which the window system may ask from inside its
+  // own event handling. A press in it, and the release that ends the move, never come as events.
+  virtual void SetMoveArea(const MoveArea& area) { (void)area; }
   // Whether a window manager or compositor moves the window by the move area. False where there is none
   // (a bare X server): the game then moves the window itself while the button is held.
   virtual bool SystemMoves() { return false; }

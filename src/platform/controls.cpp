@@ -702,12 +702,12 @@ void TButton::DrawButton(TCanvas& c, const DrawState& s) {
   int w = Width(), h = Height();
   c.Brush.Style = bsSolid;
   c.Brush.Bitmap = nullptr;
-  c.Brush.Color = s.pressed ? RGB(204, 204, 204) : s.hot ? RGB(229, 241, 251) : RGB(225, 225, 225);
+  c.Brush.Color = s.pressed ? kButtonDown : s.hot ? kButtonHot : kButtonFace;
   c.Pen.Width = 1;
-  c.Pen.Color = s.focused || s.hot ? RGB(0, 120, 215) : RGB(173, 173, 173);
+  c.Pen.Color = s.focused || s.hot ? kButtonFocusEdge : kButtonEdge;
   c.Rectangle(0, 0, w, h);
   c.Font.Assign(Font());
-  if (!s.enabled) c.Font.SetColor(RGB(160, 160, 160));
+  if (!s.enabled) c.Font.SetColor(kButtonDisabledText);
   c.Brush.Style = bsClear;
   TPoint e = c.TextExtent(caption_);
   int d = s.pressed ? 1 : 0;

@@ -1,6 +1,6 @@
 // The form, the application and the screen.
-// Sections: form (window, painting, input, window move), application (pump, waits, timers, hints),
-// screen, pointer and ticks.
+// Sections: form: window, form: painting, form: input, form: window move, application: pump and waits,
+// application: timers, application: hints, screen, pointer and ticks.
 #include "forms.h"
 
 #ifdef __GLIBC__
@@ -85,11 +85,7 @@ void TForm::Show() {
   if (!shown_) {
     frame_.SetSize(Width(), Height());
     b.CreateWindow(Width() * frame_.Scale(), Height() * frame_.Scale());
-    b.SetMoveArea([this](int x, int y) {
-      const TPoint p = ToWindowPixels({x, y});
-      // A press already held (a drag from the close picture onto the bar) ends where it began.
-      return MoveArea && !capture_ && buttons_ == 0 && MoveArea(p.x, p.y);
-    });
+    GiveMoveArea();
     b.SetTitle(caption_);
     if (Icon.width > 0) b.SetIcon(Icon);
     shown_ = true;
@@ -98,6 +94,20 @@ void TForm::Show() {
   SetVisible(true);
   InvalidateRect(ClientRect());
   if (OnShow) OnShow(this);
+}
+
+void TForm::SetMoveArea(const TRect& bar, std::vector<TRect> holes) {
+  moveBar_ = bar;
+  moveHoles_ = std::move(holes);
+  if (shown_) GiveMoveArea();
+}
+
+void TForm::GiveMoveArea() {
+  const int s = plat::DeviceScale();
+  auto device = [s](const TRect& r) { return TRect{r.Left * s, r.Top * s, r.Right * s, r.Bottom * s}; };
+  plat::MoveArea area{device(moveBar_), {}};
+  for (const TRect& h : moveHoles_) area.holes.push_back(device(h));
+  Application->Backend().SetMoveArea(area);
 }
 
 void TForm::SetIcon(plat::IconImage icon) {
@@ -400,6 +410,7 @@ void TForm::Rescale(int s) {
   TellScaleChanged(this);
   if (Screen) Screen->Rescaled();
   if (shown_) {
+    GiveMoveArea();
     Application->Backend().ForgetPointerShapes();
     shownCursor_ = -1;
     UpdatePointerShape();

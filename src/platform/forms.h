@@ -1,5 +1,6 @@
 // The form, the application (message pump, waits, hooks, hints) and the screen (cursors, size),
-// and the pointer and tick functions the game calls.
+// and the pointer and tick functions the game calls. Sections: form, application, screen, pointer and
+// ticks.
 #pragma once
 
 #include <cstdint>
@@ -51,11 +52,13 @@ class TForm : public TWinControl {
   void Minimize();
   void Activate();
   // Moves the window with the pointer until the left button is released, where the window manager or
-  // compositor does not move it by MoveArea.
+  // compositor does not move it by the move area.
   void DragMove();
-  // Where a left press moves the window (client points in window pixels), asked while no press is held;
-  // the window manager or compositor then moves it, and the controls there see neither press nor release.
-  std::function<bool(int x, int y)> MoveArea;
+  // Where a left press moves the window while no press is held: the rectangle bar less the rectangles
+  // holes (client rectangles in window pixels; an empty bar: nowhere). The window manager or compositor
+  // then moves it, and the controls there see neither press nor release. Given to the window system in
+  // device pixels, and again at a change of scale.
+  void SetMoveArea(const TRect& bar, std::vector<TRect> holes = {});
 
   TWinControl* ActiveControl() const { return active_; }
   void SetActiveControl(TWinControl* c);
@@ -98,8 +101,11 @@ class TForm : public TWinControl {
   TControl* Under(int x, int y);
   void DeliverChar(TChar ch);
   void SetHover(TControl* c);
+  void GiveMoveArea();
 
   std::string caption_;
+  TRect moveBar_;
+  std::vector<TRect> moveHoles_;
   int alpha_ = 255;
   bool shown_ = false, mapped_ = false, destroyed_ = false;
   bool stale_ = false;  // frames went uncomposed while the backend showed none

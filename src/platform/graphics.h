@@ -1,6 +1,6 @@
 // Pixels and drawing without a window: TFont, TPen, TBrush, TCanvas, TBitmap.
 // A canvas draws on a 32-bit pixel surface: a bitmap's own, or the window's back buffer while a control
-// paints.
+// paints. Sections: the device scale, fonts, pens and brushes, the canvas, the bitmap.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "palette.h"
 #include "types.h"
+
+// ---- the device scale
 
 namespace plat {
 struct FontSpec;
@@ -24,6 +27,8 @@ std::size_t BitmapBytes();
 }  // namespace plat
 // Device pixels of the screen or the window to window pixels, rounding down.
 TPoint ToWindowPixels(TPoint device);
+
+// ---- fonts
 
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2 };
 using TFontStyles = unsigned;
@@ -56,6 +61,8 @@ class TFont {
   int orientation_ = 0;
 };
 
+// ---- pens and brushes
+
 enum class TPenStyle { psSolid, psClear };
 using enum TPenStyle;
 enum class TBrushStyle { bsSolid, bsClear };
@@ -83,6 +90,8 @@ struct TBrush {
   TBrushStyle Style = bsSolid;
   const TBitmap* Bitmap = nullptr;  // a pattern, tiled from the canvas origin
 };
+
+// ---- the canvas
 
 // Where a canvas draws: pixels 0xAARRGGBB with a stride in pixels; width, height and stride count
 // device pixels, `scale` of them to a window pixel each way.
@@ -173,6 +182,8 @@ class TCanvas {
   TBitmap* owner_ = nullptr;  // the bitmap whose canvas this is
   friend class TBitmap;
 };
+
+// ---- the bitmap
 
 class TBitmap {
  public:

@@ -1,4 +1,4 @@
-// Basic value types of the window layer: colours, points, rectangles, input codes.
+// Basic value types of the window layer: colours (named in palette.h), points, rectangles, input codes.
 #pragma once
 
 #include <cstdint>
@@ -7,15 +7,6 @@
 
 // 0x00BBGGRR: red in the low byte.
 using TColor = std::uint32_t;
-
-constexpr TColor clBlack = 0x000000;
-constexpr TColor clWhite = 0xFFFFFF;
-constexpr TColor clRed = 0x0000FF;
-constexpr TColor clGreen = 0x008000;
-constexpr TColor clYellow = 0x00FFFF;
-constexpr TColor clMaroon = 0x000080;
-constexpr TColor clGray = 0x808080;
-constexpr TColor clBtnFace = 0xF0F0F0;
 
 constexpr TColor RGB(int r, int g, int b) {
   return TColor(r & 255) | (TColor(g & 255) << 8) | (TColor(b & 255) << 16);

@@ -1,5 +1,6 @@
 // Reading the version record: the ELF section headers lead to the section by
 // name, and every offset taken from the file is checked before it is used.
+// Sections: reading the file, fields, finding the section, the record by name.
 #include "version.h"
 
 #include <elf.h>
@@ -18,6 +19,8 @@ namespace {
 constexpr char kMagic[8] = {'K', 'O', 'L', 'U', 'V', 'E', 'R', '\0'};
 constexpr std::uint32_t kFormat = 1;
 constexpr std::uint32_t kRecordSize = 32;
+
+// ---- reading the file
 
 class TFileReader {
  public:
@@ -51,6 +54,8 @@ class TFileReader {
   int fd_ = -1;
   std::uint64_t size_ = 0;  // 0 for anything but a regular file: nothing can be read
 };
+
+// ---- fields
 
 // Fields are taken in the file's own byte order, not the host's.
 class TFields {
@@ -107,6 +112,8 @@ constexpr TLayout kElf64{sizeof(Elf64_Ehdr),
                          offsetof(Elf64_Shdr, sh_size),
                          offsetof(Elf64_Shdr, sh_link),
                          8};
+
+// ---- finding the section
 
 class TElfSections {
  public:
@@ -184,6 +191,8 @@ class TElfSections {
 };
 
 }  // namespace
+
+// ---- the record by name
 
 std::optional<TVersionRecord> ReadVersionRecord(const std::string& path) {
   const TFileReader file(path);

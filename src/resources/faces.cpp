@@ -1,4 +1,5 @@
 // Round faces that show the player's luck: winking, tongue out, grinning, laughing, sad, crying.
+// Sections: the pen, eyes and brows, mouths, tears and light, the face.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -10,6 +11,8 @@ namespace res::art {
 namespace {
 
 constexpr Rgb kInk = Hex(0x2D1E14);
+
+// ---- the pen
 
 // Drawing happens in face units: the face is the unit circle, y grows downwards.
 struct Pen {
@@ -26,6 +29,8 @@ void Stroke(const Pen& p, double widthScale = 1) {
   cairo_set_line_join(p.cr, CAIRO_LINE_JOIN_ROUND);
   cairo_stroke(p.cr);
 }
+
+// ---- eyes and brows
 
 void OpenEye(const Pen& p, double x) {
   Ellipse(p.cr, x, -0.25, 0.11, 0.17);
@@ -53,6 +58,8 @@ void WorriedBrows(const Pen& p) {
   }
   Stroke(p, 0.8);
 }
+
+// ---- mouths
 
 void Smile(const Pen& p, double depth) {
   cairo_move_to(p.cr, -0.5, 0.22);
@@ -163,6 +170,8 @@ void Wail(const Pen& p) {
   OpenMouth(p, mouth, 0.66, 0.24, 0.12);
 }
 
+// ---- tears and light
+
 // Tears running from the eye down the cheek, widening as they go.
 void Stream(cairo_t* cr, double x, double top, double bottom, double width) {
   cairo_move_to(cr, x - width * 0.4, top);
@@ -209,6 +218,8 @@ void Tear(cairo_t* cr, double x, double y, double r) {
 }
 
 }  // namespace
+
+// ---- the face
 
 Picture Face(Mood mood, Rgb skin, Rgb ground, int width, int height) {
   Canvas c(width, height);

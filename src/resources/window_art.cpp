@@ -1,4 +1,5 @@
 // The window's own pictures: title-bar icon and buttons, the rules, the row of aces, the logo.
+// Sections: the title bar, the rules, the aces, the logo, the dot.
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -8,6 +9,8 @@
 #include "resources/artwork.h"
 
 namespace res::art {
+
+// ---- the title bar
 
 namespace {
 
@@ -64,6 +67,8 @@ Picture MinimizeButton() {
     cairo_line_to(cr, 17.5, 15.5);
   });
 }
+
+// ---- the rules
 
 Picture Rules() {
   constexpr int kW = 214, kH = 253;
@@ -145,6 +150,8 @@ Picture Rules() {
   return c.Opaque();
 }
 
+// ---- the aces
+
 Picture Aces() {
   Canvas c(251, 83);
   cairo_t* cr = c.cr();
@@ -162,6 +169,8 @@ Picture Aces() {
   // Shown on the green cloth during the intro.
   return c.Keyed(kWhite, TileMean(Tile::Green), 0.1);
 }
+
+// ---- the logo
 
 Picture Logo() {
   constexpr int kW = 302, kH = 115;
@@ -214,6 +223,8 @@ Picture Logo() {
   cairo_pattern_destroy(white);
   return c.Keyed(Hex(0x00FF00), TileMean(Tile::Green), 0.05);
 }
+
+// ---- the dot
 
 Picture Dot() {
   Canvas c(5, 5);

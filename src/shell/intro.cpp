@@ -21,8 +21,7 @@ void TForm1::Timer1Timer(TObject*) {
     Label5->Show();
     Label7->Show();
     Edit1->SetFocus();
-    aus->Show();
-    mini->Show();
+    ShowTitleBarPictures(true);
     Button2->Show();
   }
 }

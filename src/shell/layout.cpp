@@ -1,4 +1,5 @@
 // The window's controls with their design values, created in stacking order (later lies above).
+// Sections: how a label looks, labels and pictures, buttons and the name field, the result panel, timers.
 #include <cstdint>
 #include <string>
 
@@ -7,9 +8,11 @@
 
 namespace {
 
+// ---- how a label looks
+
 struct LabelLook {
   int height = 16;
-  TColor color = TForm1::kWindowText;
+  TColor color = kWindowText;
   bool bold = false;
   bool opaque = false;
   TColor back = clBtnFace;
@@ -18,6 +21,8 @@ struct LabelLook {
 }  // namespace
 
 void TForm1::CreateControls() {
+  // ---- labels and pictures
+
   auto label = [this](const char* name, int l, int t, int w, int h, const std::string& caption, LabelLook k,
                       bool visible = false, TAlignment align = taLeftJustify) {
     TLabel* c = Create<TLabel>(this);
@@ -65,8 +70,8 @@ void TForm1::CreateControls() {
   const LabelLook bonusSum{19, clWhite, true, true, kBonusBack};
   const LabelLook totalSum{19, clWhite, true, true, kTotalBack};
   const LabelLook windowFont{};
-  const LabelLook nameLook{16, clMaroon, true, false, 14350334};
-  const LabelLook hintLine{16, 1914958};
+  const LabelLook nameLook{16, clMaroon, true, false, kNameBack};
+  const LabelLook hintLine{16, kDivisorHint};
 
   hig = image("hig", 26, 414, 0, 0, nullptr, false, true);
   hig->SetAutoSize(true);
@@ -82,8 +87,8 @@ void TForm1::CreateControls() {
                                i < 4 ? taLeftJustify : taRightJustify);
     lb[std::size_t(i)]->SetCursor(crDefault);
   }
-  Label5 = label("Label5", 27, 485, 314, 22, "Bitte einen Spielernamen ausdenken!", {19, 1078298});
-  Label7 = label("Label7", 54, 543, 98, 18, "3 bis 8 Stellen", {16, 1009687});
+  Label5 = label("Label5", 27, 485, 314, 22, "Bitte einen Spielernamen ausdenken!", {19, kPromptText});
+  Label7 = label("Label7", 54, 543, 98, 18, "3 bis 8 Stellen", {16, kPromptHint});
   Label8 = label("Label8", 240, 584, 153, 18, "--------- Gesamt ---------", windowFont);
   Label8->SetCursor(100);
   Bonus = label("Bonus", 233, 550, 152, 18, "---------- Bonus ----------", windowFont);
@@ -92,7 +97,7 @@ void TForm1::CreateControls() {
   BS->SetCursor(100);
   BC = label("BC", 397, 550, 28, 22, "BC", bonusSum);
   BC->SetCursor(100);
-  Label4 = label("Label4", 0, 0, 432, 32, "          KOLU", {16, clWhite, true, true, 4210816}, true);
+  Label4 = label("Label4", 0, 0, 432, 32, "          KOLU", {16, clWhite, true, true, kTitleBar}, true);
   Label4->SetAutoSize(false);
   Label4->SetBounds(0, 0, 432, 32);
   Label4->SetLayout(tlCenter);
@@ -113,9 +118,9 @@ void TForm1::CreateControls() {
   wvLabel->SetAlignment(taCenter);
   wvLabel->SetBounds(158, 267, 150, 54);
   wvLabel->SetCursor(100);
-  Label10 = label("Label10", 122, 327, 60, 19, "Label10", {16, 64, true, true, 8454143});
+  Label10 = label("Label10", 122, 327, 60, 19, "Label10", {16, kDarkRed, true, true, kWordBack});
   P = image("P", 311, 308, 62, 58, "p", false, false);
-  Label11 = label("Label11", 39, 200, 130, 36, "", {16, 64});
+  Label11 = label("Label11", 39, 200, 130, 36, "", {16, kDarkRed});
   Label11->SetWordWrap(true);
   Label11->SetAlignment(taCenter);
   Label11->SetCaption("Der Beginner wird per Zufall ermittelt");
@@ -129,7 +134,7 @@ void TForm1::CreateControls() {
   n50 = label("n50", 300, 89, 81, 18, " 104 Karten", windowFont);
   n50->SetCursor(98);
   r50 = radio("r50", 270, 95, 14, trcGreen, false);
-  version = label("version", 155, 612, 43, 16, "", {13, 6648212});
+  version = label("version", 155, 612, 43, 16, "", {13, kVersionText});
   version->SetAlignment(taCenter);
   version->SetCursor(100);
   Label13 = label("Label13", 27, 624, 57, 18, "", hintLine, true);
@@ -152,9 +157,9 @@ void TForm1::CreateControls() {
   GS = label("GS", 189, 584, 28, 22, "GS", totalSum, false, taRightJustify);
   GS->SetCursor(100);
   normal = image("normal", 101, 38, 35, 35, "normal", true, false);
-  Beg = label("Beg", 198, 34, 66, 17, " Beginner ", {15, 798464});
+  Beg = label("Beg", 198, 34, 66, 17, " Beginner ", {15, kBeginnerText});
   traurig = image("traurig", 142, 38, 35, 34, "traurig", true, false);
-  Num = label("Num", 395, 414, 53, 29, "Num", {24, clWhite, true, true, 16512});
+  Num = label("Num", 395, 414, 53, 29, "Num", {24, clWhite, true, true, kNumBack});
   Label12 = label("Label12", 284, 137, 150, 18, " Bildkartenwert 2, 3, 4", windowFont);
   Label12->SetCursor(98);
   Radio1 = radio("Radio1", 266, 138, 0, trcFuchsia, true);
@@ -163,6 +168,8 @@ void TForm1::CreateControls() {
   Radio2 = radio("Radio2", 266, 162, 0, trcBlue, false);
   Label17 = label("Label17", 284, 162, 132, 18, " Computer f\u00e4ngt an", windowFont);
   Label17->SetCursor(98);
+
+  // ---- buttons and the name field
 
   auto button = [this](const char* name, TWinControl* parent, int l, int t, int w, int h, const char* caption,
                        int fontHeight, TColor fontColor, TXShading shading) {
@@ -174,7 +181,7 @@ void TForm1::CreateControls() {
     b->Font().SetHeight(fontHeight);
     b->Font().SetColor(fontColor);
     b->Font().SetStyle(0);
-    b->SetColor(2543833);
+    b->SetColor(kButtonBack);
     b->SetShading(shading);
     b->SetTextMoving(true);
     b->SetBright(true);
@@ -184,7 +191,7 @@ void TForm1::CreateControls() {
     b->SetDefaultFrames(false);
     return b;
   };
-  Button1 = button("Button1", this, 0, 581, 89, 37, "Start", 19, 64, xbtnYellow);
+  Button1 = button("Button1", this, 0, 581, 89, 37, "Start", 19, kDarkRed, xbtnYellow);
   Button1->Hide();
   Edit1 = Create<TEdit>(this);
   Edit1->SetName("Edit1");
@@ -192,7 +199,7 @@ void TForm1::CreateControls() {
   Edit1->SetBounds(85, 513, 176, 24);
   Edit1->SetColor(clWhite);
   Edit1->Font().SetHeight(21);
-  Edit1->Font().SetColor(3302400);
+  Edit1->Font().SetColor(kNameText);
   Edit1->Font().SetStyle(0);
   Edit1->SetCharCase(ecUpperCase);
   Edit1->SetMaxLength(8);
@@ -201,11 +208,13 @@ void TForm1::CreateControls() {
   Button2->SetEnabled(false);
   Button2->Hide();
 
+  // ---- the result panel
+
   Panel1 = Create<TPanel>(this);
   Panel1->SetName("Panel1");
   Panel1->SetParent(this);
   Panel1->SetBounds(-232, 259, 307, 243);
-  Panel1->SetColor(4227327);
+  Panel1->SetColor(kPanelBack);
   Panel1->SetCursor(100);
   Panel1->Hide();
   auto inPanel = [this](TControl* c) {
@@ -222,6 +231,8 @@ void TForm1::CreateControls() {
   Label3 = label("Label3", 112, 153, 97, 19, "GEWONNEN", {16, clBlack, true}, true);
   inPanel(Label3);
   XButton1 = button("XButton1", Panel1, 122, 182, 77, 33, "OK", 16, clBlack, xbtnOrange);
+
+  // ---- timers
 
   auto timer = [this](const char* name) {
     TTimer* t = Create<TTimer>(this);

@@ -35,7 +35,6 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
     Label4MouseDown(s, b, sh, x, y);
   };
   Image1->OnMouseDown = Label4->OnMouseDown;
-  MoveArea = [this](int x, int y) { return TitleBarMoves(x, y); };
   aus->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
     ausMouseDown(s, b, sh, x, y);
   };
@@ -212,11 +211,15 @@ void TForm1::Label4MouseDown(TObject*, TMouseButton Button, TShiftState, int, in
   DragMove();
 }
 
-// Where the window manager or compositor moves the window in Label4MouseDown's place: the same presses.
-bool TForm1::TitleBarMoves(int X, int Y) {
-  if (!aus->Visible()) return false;
-  TControl* c = ControlAtPos(X, Y);
-  return c == Label4 || c == Image1;
+// With the close picture the window manager or compositor takes Label4MouseDown's presses: the title
+// bar less its two pictures, which lie above it.
+void TForm1::ShowTitleBarPictures(bool show) {
+  aus->SetVisible(show);
+  mini->SetVisible(show);
+  if (show)
+    SetMoveArea(Label4->BoundsRect(), {aus->BoundsRect(), mini->BoundsRect()});
+  else
+    SetMoveArea({});
 }
 
 void TForm1::ausMouseDown(TObject*, TMouseButton, TShiftState, int, int) {

@@ -8,10 +8,6 @@
 #include "resources/load.h"
 #include "unit1.h"
 
-namespace {
-constexpr TColor kBonusHint = 16723968;  // hint-line colour of a bonus word
-}  // namespace
-
 // ---- flight
 
 bool TForm1::FlyValue(int x, unsigned period) {
@@ -111,9 +107,9 @@ bool TForm1::setbonus(int bo, TLabel* w, TLabel* l, int total) {
   const char* picture;
   int oft;
   if (bo == 22) {
-    word = "Schnapszahl", font = 65535, fb = 16728128, picture = "sps", oft = 8;
+    word = "Schnapszahl", font = clYellow, fb = kSchnapsBack, picture = "sps", oft = 8;
   } else if (bo == 35) {
-    word = "Teilbar durch 7", font = clBlack, fb = 65535, picture = "c", oft = 10;
+    word = "Teilbar durch 7", font = clBlack, fb = clYellow, picture = "c", oft = 10;
   } else {
     word = "Primzahl", font = clWhite, fb = clRed, picture = "p", oft = 12;
   }
@@ -147,7 +143,7 @@ bool TForm1::setbonus(int bo, TLabel* w, TLabel* l, int total) {
 
   TLabel* totalLabel = sp ? GS : GC;
   totalLabel->SetColor(clRed);
-  totalLabel->Font().SetColor(65535);
+  totalLabel->Font().SetColor(clYellow);
   // Both sides slide to the player's total: the two totals stand nearly level.
   due.reset();
   while (w->Top() < GS->Top() - 5) {

@@ -20,9 +20,8 @@ bool TForm1::ShowResult() {
   wein->SetVisible(v.kind == Outcome::lost);
   gleich->SetVisible(v.kind == Outcome::draw);
   // The winner's total is marked and framed; a draw marks both and frames neither.
-  constexpr TColor kMarked = 255;
-  if (v.kind != Outcome::won) GC->SetColor(kMarked);
-  if (v.kind != Outcome::lost) GS->SetColor(kMarked);
+  if (v.kind != Outcome::won) GC->SetColor(clRed);
+  if (v.kind != Outcome::lost) GS->SetColor(clRed);
   if (v.kind != Outcome::draw) leuchten(v.kind == Outcome::won ? GS : GC);
 
   // Wherever it was dragged last time, the panel starts from the middle again.

@@ -1,5 +1,5 @@
 // Tests of the radio dot: its pictures and tints, the group rules, its size, and how it looks and
-// answers clicks on a real form (headless).
+// answers clicks on a real form (headless). Sections: pictures, size, checking and groups, on the form.
 #include "controls/radio.h"
 
 #include <gtest/gtest.h>
@@ -103,7 +103,7 @@ TEST_F(RadioTest, PicturesAreTheTablesInRedGreenBlue) {
   EXPECT_EQ(r->Point().Width(), 8);
   EXPECT_TRUE(r->Bezel().Transparent());
   EXPECT_TRUE(r->Point().Transparent());
-  EXPECT_EQ(r->Bezel().TransparentColor(), RGB(255, 255, 0));
+  EXPECT_EQ(r->Bezel().TransparentColor(), clYellow);
   EXPECT_EQ(r->Point().TransparentColor(), clBlack);
 }
 

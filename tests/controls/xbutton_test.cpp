@@ -1,5 +1,6 @@
 // Tests of the shaded push button on a real form (headless): its colour tables and gradient, its looks,
 // the caption, the events that switch the looks, and that it still clicks like the layer's push button.
+// Sections: colours, gradient, looks, caption, events, setters and composition.
 #include "controls/xbutton.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +20,6 @@ namespace {
 
 constexpr TColor Grey(int v) { return RGB(v, v, v); }
 
-constexpr TColor kCorner = 2543833;  // the control's Color, as the window's buttons have it
-constexpr TColor kOutline = 0x484848;
 constexpr TXArray kWhite{255, 255, 255};
 
 // The standard frame row: top line, rectangle and bottom line of each frame.
@@ -99,7 +98,7 @@ class XButtonTest : public HeadlessTest {
     b->SetParent(form);
     b->SetLeft(left);
     b->SetTop(top);
-    b->SetColor(kCorner);
+    b->SetColor(kButtonBack);
     b->SetCaption(caption);
     return b;
   }
@@ -140,7 +139,7 @@ class XButtonTest : public HeadlessTest {
     const int w = b->Width(), h = b->Height();
     TColor outline = Px(b, w / 2, 0), mark = Px(b, w / 2, 1);
     if (outline == clGray) return Look::Disabled;
-    if (outline != kOutline) return Look::Other;
+    if (outline != kButtonOutline) return Look::Other;
     if (mark == clWhite) return Look::Pressed;
     if (mark == kCaptureTop) return Look::Hover;
     if (mark == kFocusTop) return Look::Focus;
@@ -315,8 +314,8 @@ TEST_F(XButtonTest, TinyButtonsDrawWithoutFault) {
   ShowForm();
   EXPECT_EQ(b->Height(), 1);
   EXPECT_EQ(v->Width(), 1);
-  EXPECT_EQ(Px(b, 15, 0), kOutline);
-  EXPECT_EQ(Px(v, 0, 10), kOutline);
+  EXPECT_EQ(Px(b, 15, 0), kButtonOutline);
+  EXPECT_EQ(Px(v, 0, 10), kButtonOutline);
   EXPECT_EQ(PixelToColor(form->Frame().PixelAt(85, 20)), RGB(10, 90, 40));
 }
 
@@ -337,21 +336,21 @@ TEST_F(XButtonTest, LooksPixelByPixel) {
     std::vector<PixelWant> px;
   };
   const TColor g2 = Grey(250), g12 = Grey(223);  // the plain gradient at rows 2 and 12
-  const std::vector<PixelWant> corners{{0, 0, kCorner},   {1, 1, kCorner},  {74, 0, kCorner},
-                                       {73, 1, kCorner},  {0, 24, kCorner}, {1, 23, kCorner},
-                                       {74, 24, kCorner}, {73, 23, kCorner}};
+  const std::vector<PixelWant> corners{{0, 0, kButtonBack},   {1, 1, kButtonBack},  {74, 0, kButtonBack},
+                                       {73, 1, kButtonBack},  {0, 24, kButtonBack}, {1, 23, kButtonBack},
+                                       {74, 24, kButtonBack}, {73, 23, kButtonBack}};
   auto with = [](std::vector<PixelWant> a, const std::vector<PixelWant>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
   };
   const Case cases[] = {
       {"plain: outline, corners, white strokes in columns 1 and 73 over rows 3 to 22", xbtnHorizontal, Idle,
-       with(corners, {{1, 0, kOutline},
-                      {0, 1, kOutline},
-                      {37, 0, kOutline},
-                      {37, 24, kOutline},
-                      {0, 12, kOutline},
-                      {74, 12, kOutline},
+       with(corners, {{1, 0, kButtonOutline},
+                      {0, 1, kButtonOutline},
+                      {37, 0, kButtonOutline},
+                      {37, 24, kButtonOutline},
+                      {0, 12, kButtonOutline},
+                      {74, 12, kButtonOutline},
                       {1, 3, clWhite},
                       {1, 22, clWhite},
                       {73, 3, clWhite},
@@ -365,7 +364,7 @@ TEST_F(XButtonTest, LooksPixelByPixel) {
                       {1, 12, clWhite},
                       {73, 12, clWhite},
                       {37, 23, clWhite},
-                      {37, 0, kOutline},
+                      {37, 0, kButtonOutline},
                       {2, 12, g12},
                       {37, 2, Grey(196)}})},
       {"capture frame",
@@ -382,10 +381,10 @@ TEST_F(XButtonTest, LooksPixelByPixel) {
         {72, 12, kCaptureRect},
         {37, 23, kCaptureBottom},
         {2, 23, kCaptureBottom},
-        {1, 23, kCorner},
+        {1, 23, kButtonBack},
         {3, 12, g12},
-        {0, 0, kCorner},
-        {37, 0, kOutline}}},
+        {0, 0, kButtonBack},
+        {37, 0, kButtonOutline}}},
       {"focus frame",
        xbtnHorizontal,
        Focused,
@@ -407,11 +406,11 @@ TEST_F(XButtonTest, LooksPixelByPixel) {
         {22, 1, clWhite},
         {2, 73, clWhite},
         {22, 73, clWhite},
-        {1, 1, kCorner},
-        {23, 73, kCorner},
+        {1, 1, kButtonBack},
+        {23, 73, kButtonBack},
         {1, 37, Grey(252)},
-        {0, 37, kOutline},
-        {12, 0, kOutline}}},
+        {0, 37, kButtonOutline},
+        {12, 0, kButtonOutline}}},
       {"vertical capture frame",
        xbtnVertical,
        Hovered,
@@ -725,7 +724,7 @@ TEST_F(XButtonTest, FramesSwitchedOffLeaveThePlainLook) {
   }
 }
 
-// ---- setters, size, composition
+// ---- setters and composition
 
 TEST_F(XButtonTest, SettersRepaintAtOnceButNotForTheSameValue) {
   TXButton* b = Add();
@@ -816,7 +815,7 @@ TEST_F(XButtonTest, ComposedOffScreenAndCopiedInOneBlock) {
   target.Canvas().OnChange = [&] { ++draws; };
   b->DrawButton(target.Canvas(), {});
   EXPECT_EQ(draws, 1);
-  EXPECT_EQ(PixelToColor(target.PixelAt(37, 0)), kOutline);
+  EXPECT_EQ(PixelToColor(target.PixelAt(37, 0)), kButtonOutline);
   EXPECT_EQ(PixelToColor(target.PixelAt(1, 12)), clWhite);
 }
 

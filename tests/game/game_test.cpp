@@ -70,7 +70,7 @@ class WholeGame : public Form1Test, public ::testing::WithParamInterface<Options
     EXPECT_EQ(robot.lastMoveByPlayer, w->cfirst);
     EXPECT_EQ(w->wvLabel->Caption(),
               std::to_string(w->grenze) + " Karten von " + std::to_string(w->grenze) + " aufgedeckt");
-    EXPECT_EQ(w->wvLabel->Font().Color(), RGB(0, 128, 0));
+    EXPECT_EQ(w->wvLabel->Font().Color(), clGreen);
     EXPECT_EQ(robot.greenAt, w->grenze) << "green from the move that reveals the deck's last card";
     for (TImage* cross : w->im) EXPECT_TRUE(cross->Visible());
     for (TImage* card : w->im6) EXPECT_FALSE(card->Visible());

@@ -1,4 +1,5 @@
 // The computer's move: which open card it chooses, and how the move is played out on the table.
+// Sections: the choice, the move on the table.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -104,6 +105,8 @@ class OpponentTest : public Form1Test {
 };
 
 }  // namespace
+
+// ---- the choice
 
 TEST(ChooseCard, TheFirstBonusInSuitThenSlotOrderElseTheHighestCard) {
   struct Case {
@@ -242,6 +245,8 @@ TEST(ChooseCard, TheFirstBonusInSuitThenSlotOrderElseTheHighestCard) {
   }
 }
 
+// ---- the move on the table
+
 TEST_F(OpponentTest, PlaysItsChoiceOutWithTheBonusAndCrossesTheExhaustedSlot) {
   // Suit 1's repdigit 22 in slot 5 comes before suit 2's prime 7 in slot 0.
   Prepare({"23", "37", "33", "45", "48", "12"}, {20, 4, 1, 1}, true);
@@ -338,7 +343,7 @@ TEST_F(OpponentTest, PlaysTheMoveOutAndRefillsTheSlot) {
   ASSERT_GT(booked, 0u);
   EXPECT_EQ(hinted - booked, 222u);
   EXPECT_EQ(f->lb[4]->Hint(), "2 x 5 = 10");
-  EXPECT_EQ(f->lb[4]->Tag(), 1914958);
+  EXPECT_EQ(TColor(f->lb[4]->Tag()), kDivisorHint);
   // "19" went to row 0; the deck's next card "2C" (queen, 3) dropped into slot 4.
   EXPECT_EQ(f->prc[0], 10);
   EXPECT_EQ(f->rh[4].i, 3);
@@ -366,42 +371,25 @@ TEST_F(OpponentTest, PlaysTheMoveOutAndRefillsTheSlot) {
   EXPECT_TRUE(f->Button1->Enabled());
 }
 
-TEST_F(OpponentTest, FaceOnlyWhenTheComputerMovesSecondAndGetsAhead) {
-  struct Case {
-    const char* what;
-    bool cfirst;
-    int gess, gesc;
-    std::array<const char*, 6> cards;  // slot 0 is chosen
-    bool face;
+// The computer's move asks for its face with the totals after its booking: 20 + 12 with the prime's
+// bonus passes the player's 60 (which face a score earns is the rule's table, tests/game/rules_test.cpp).
+TEST_F(OpponentTest, FaceFollowsTheComputersBookedMove) {
+  Prepare({"12", "", "", "", "", ""}, {1, 1, 1, 1}, true);
+  f->cfirst = false;
+  f->gess = 60;
+  f->gesc = 20;
+  bool seen = false;
+  int left = 0;
+  hb->Robot = [&](plat::HeadlessBackend&) {
+    if (f->lach->Visible()) seen = true, left = f->lach->Left();
   };
-  const Case cases[] = {
-      {"moving second, ahead after the prime", false, 60, 20, {"12", "", "", "", "", ""}, true},
-      {"moving second, still behind after the prime", false, 80, 20, {"12", "", "", "", "", ""}, false},
-      {"moving first, far ahead", true, 4, 200, {"12", "", "", "", "", ""}, false},
-      {"moving second, ahead without a bonus", false, 10, 20, {"13", "", "", "", "", ""}, true},
-      {"moving second, level without a bonus", false, 23, 20, {"13", "", "", "", "", ""}, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Prepare(c.cards, {1, 1, 1, 1}, true);
-    f->cfirst = c.cfirst;
-    f->gess = c.gess;
-    f->gesc = c.gesc;
-    bool seen = false;
-    int left = 0;
-    hb->Robot = [&](plat::HeadlessBackend&) {
-      if (f->lach->Visible()) seen = true, left = f->lach->Left();
-    };
-    f->testen();
-    hb->Robot = nullptr;
-    EXPECT_EQ(seen, c.face);
-    if (seen) {
-      EXPECT_EQ(left, f->rechts + 13);
-    }
-    // The change of turn hides a face again.
-    EXPECT_FALSE(f->lach->Visible());
-    EXPECT_TRUE(f->Label6->Visible());
-  }
+  f->testen();
+  hb->Robot = nullptr;
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(left, f->rechts + 13);
+  // The change of turn hides it again.
+  EXPECT_FALSE(f->lach->Visible());
+  EXPECT_TRUE(f->Label6->Visible());
 }
 
 TEST_F(OpponentTest, TerminationDuringTheMoveReturnsAtOnce) {

@@ -96,14 +96,13 @@ TEST_F(TurnsTest, DealSetsTheTableForAGame) {
     for (TRadio* d : {f->ral, f->ras, f->r50, f->rx, f->Radio1, f->Radio2}) EXPECT_FALSE(d->Enabled());
     for (TLabel* l : {f->leicht, f->schwer, f->n50, f->Label15, f->Label12, f->Label17}) {
       EXPECT_EQ(l->Cursor(), 100);
-      EXPECT_EQ(l->Font().Color(), RGB(128, 128, 128));
+      EXPECT_EQ(l->Font().Color(), clGray);
     }
   });
 }
 
 TEST_F(TurnsTest, LotteryRunsTwentyOneTicksForThePlayerAndTwentyForTheComputer) {
   ToTable();
-  const TColor lit = RGB(48, 128, 64);
   DealForEachBeginner([&] {
     const bool player = !f->cfirst;
     ASSERT_EQ(ticks.size(), player ? 21u : 20u);
@@ -113,8 +112,8 @@ TEST_F(TurnsTest, LotteryRunsTwentyOneTicksForThePlayerAndTwentyForTheComputer) 
       EXPECT_EQ(t.at - pressed, 155 * (i + 1));
       // An odd count lights the player's name, an even one the computer's; the last shows the beginner.
       const bool playerLit = i + 1 < ticks.size() ? t.zahl % 2 == 1 : player;
-      EXPECT_EQ(t.player, playerLit ? lit : clRed);
-      EXPECT_EQ(t.computer, playerLit ? clRed : lit);
+      EXPECT_EQ(t.player, playerLit ? kMoverText : clRed);
+      EXPECT_EQ(t.computer, playerLit ? clRed : kMoverText);
       EXPECT_EQ(t.playerOpaque, playerLit);
       EXPECT_EQ(t.computerOpaque, !playerLit);
       EXPECT_EQ(t.notice, i + 1 < ticks.size());

@@ -1,5 +1,6 @@
 // The window layer's controls on a form: where input goes (hit-testing, stacking, capture, hover,
 // cursors), and how labels, images, edits and buttons behave.
+// Sections: where mouse input goes, labels, images, edits, buttons.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -9,9 +10,6 @@
 #include "platform/layer_fixture.h"
 
 namespace {
-
-constexpr TColor clBlue = RGB(0, 0, 255);
-constexpr TColor clMagenta = RGB(255, 0, 255);
 
 plat::CursorImage CursorPicture(int tag) {
   plat::CursorImage c;
@@ -604,9 +602,9 @@ TEST_F(LayerImageTest, ATransparentImageLeavesOutTheColourOfItsBottomLeftPixel) 
     SCOPED_TRACE(k);
     TImage* img = Add<TImage>(form, 10 + 40 * int(k), 10, 3, 3);
     Fill(img->Picture(),
-         {{clBlue, clBlue, clBlue}, {clBlue, clMagenta, clBlue}, {clMagenta, clBlue, clBlue}});
+         {{clBlue, clBlue, clBlue}, {clBlue, clFuchsia, clBlue}, {clFuchsia, clBlue, clBlue}});
     const int x = img->Left(), y = img->Top();
-    EXPECT_EQ(FramePixel(x + 1, y + 1), clMagenta) << "opaque first";
+    EXPECT_EQ(FramePixel(x + 1, y + 1), clFuchsia) << "opaque first";
     ways[k](img);
     EXPECT_EQ(FramePixel(x + 1, y + 1), clWhite);
     EXPECT_EQ(FramePixel(x, y + 2), clWhite);

@@ -1,5 +1,6 @@
 // The window layer's application and form: the pump and waits, the outer loop and hints, closing,
 // timers, the way of a key, and painting only what changed.
+// Sections: the pump and the pause, the outer loop, closing, timers, keys, painting.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -13,8 +14,6 @@
 namespace {
 
 using Ticks = std::vector<std::uint64_t>;
-
-constexpr TColor kBlue = 0xFF0000;
 
 TTimer* NewTimer(TComponent* owner, unsigned ms, TNotifyEvent h) {
   TTimer* t = Create<TTimer>(owner);
@@ -389,7 +388,8 @@ TEST_F(LayerTimerTest, ATimerFreedByAnotherHandlerDoesNotFire) {
   EXPECT_EQ(victim, nullptr);
 }
 
-// ---- keys: the hook, then the form, then the focused control
+// ---- keys
+// The hook, then the form, then the focused control.
 
 class LayerKeyTest : public LayerTest {
  protected:
@@ -552,7 +552,7 @@ TEST_F(LayerPaintTest, DrawingOnAPicturePresentsOnlyWhatItDrewOn) {
 TEST_F(LayerPaintTest, DrawingOverTheTransparentColourRepaintsTheWholePicture) {
   form->SetColor(clWhite);
   TImage* image = Add<TImage>(form, 10, 10, 40, 30);
-  image->Canvas().Brush.Color = kBlue;
+  image->Canvas().Brush.Color = clBlue;
   image->Canvas().FillRect({0, 0, 40, 30});
   image->Canvas().Brush.Color = clRed;
   image->Canvas().FillRect({20, 0, 40, 10});
@@ -566,8 +566,8 @@ TEST_F(LayerPaintTest, DrawingOverTheTransparentColourRepaintsTheWholePicture) {
   Application->ProcessMessages();
   for (const TRect& r : hb->LastPresented()) EXPECT_EQ(r.Intersect(Bounds(10, 10, 40, 30)), r);
   EXPECT_EQ(ShownPixel(12, 37), clWhite) << "the corner, green, is left out";
-  EXPECT_EQ(ShownPixel(40, 30), kBlue) << "blue shows now, far from what was drawn";
-  EXPECT_EQ(ShownPixel(15, 35), kBlue);
+  EXPECT_EQ(ShownPixel(40, 30), clBlue) << "blue shows now, far from what was drawn";
+  EXPECT_EQ(ShownPixel(15, 35), clBlue);
   EXPECT_EQ(ShownPixel(35, 15), clRed);
 }
 
@@ -586,12 +586,12 @@ TEST_F(LayerPaintTest, AnOpaquePictureHidesWhatIsBeneathAndNotWhatIsAbove) {
   above->SetAutoSize(false);
   above->SetBounds(60, 40, 10, 10);
   above->SetTransparent(false);
-  above->SetColor(kBlue);
+  above->SetColor(clBlue);
   for (TRect r : {Bounds(25, 25, 5, 5), Bounds(0, 0, 200, 150), Bounds(62, 42, 3, 3)}) {
     form->InvalidateRect(r);
     Application->ProcessMessages();
     EXPECT_EQ(ShownPixel(25, 25), clGreen);
-    EXPECT_EQ(ShownPixel(62, 42), kBlue);
+    EXPECT_EQ(ShownPixel(62, 42), clBlue);
     EXPECT_EQ(ShownPixel(5, 5), clWhite);
   }
 }

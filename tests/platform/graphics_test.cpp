@@ -1,5 +1,6 @@
 // The window layer's drawing on bitmaps: pens, brushes and patterns, lines, flood fill, blits,
 // pixels and clipping, and text, also turned upward.
+// Sections: pens and brushes, lines and fills, copies, text.
 #include "platform/graphics.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,6 @@
 #include <vector>
 
 namespace {
-
-constexpr TColor clBlue = RGB(0, 0, 255);
 
 // A tile whose every pixel differs from its neighbours, so that a misplaced copy shows.
 TColor TileColor(int x, int y) { return RGB(x * 2, y * 2, (x + y) % 256); }
@@ -37,6 +36,8 @@ TRect Ink(TBitmap& bm, TColor bg) {
 }
 
 }  // namespace
+
+// ---- pens and brushes
 
 TEST(LayerCanvasTest, AWidePenOnARectangleCoversExactlyTheOuterPixels) {
   for (auto [w, h] : {std::pair{10, 10}, std::pair{20, 13}, std::pair{7, 7}}) {
@@ -119,6 +120,8 @@ TEST(LayerCanvasTest, FillRectPixelAndClipRectStayInsideTheirBounds) {
   EXPECT_EQ(Ink(surface, clWhite), (TRect{12, 8, 30, 20}));
 }
 
+// ---- lines and fills
+
 TEST(LayerCanvasTest, LineToLeavesOutItsEndPoint) {
   const struct {
     int x0, y0, x1, y1;
@@ -172,6 +175,8 @@ TEST(LayerCanvasTest, FloodFillOfASurfaceColourStopsAtEveryOtherColour) {
   EXPECT_EQ(c.Pixel(5, 5), clRed);
 }
 
+// ---- copies
+
 TEST(LayerCanvasTest, DrawAndStretchDrawCopyOrLeaveOutTheTransparentColour) {
   TBitmap pic(2, 2);
   pic.Canvas().SetPixel(0, 0, clRed);
@@ -211,6 +216,8 @@ TEST(LayerCanvasTest, DrawAndStretchDrawCopyOrLeaveOutTheTransparentColour) {
   c.Draw(8, 8, pic, false);  // half outside: clipped
   EXPECT_EQ(c.Pixel(9, 9), clBlue);
 }
+
+// ---- text
 
 TEST(LayerCanvasTest, TextIsMeasuredAndDrawnInItsCellAlsoTurnedUpward) {
   TBitmap bm(120, 120);

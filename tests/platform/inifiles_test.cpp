@@ -1,4 +1,6 @@
 // Tests of TIniFile: what it reads, what it leaves alone, and how a commit fails.
+// Sections: reading and writing, committing, other users and links, two writers, files that are no
+// settings file, leftovers of killed writers.
 #include "platform/inifiles.h"
 
 #include <fcntl.h>
@@ -69,6 +71,8 @@ class IniFileTest : public ::testing::Test {
   TempFolder temp_{"kolu-ini"};
   const fs::path dir_ = temp_.Path();
 };
+
+// ---- reading and writing
 
 TEST_F(IniFileTest, FreshFileIsExactlyTheKeysInOrder) {
   {
@@ -263,6 +267,8 @@ TEST_F(IniFileTest, LineEndsFollowTheFilesMajority) {
     EXPECT_EQ(Get(Path()), c.after);
   }
 }
+
+// ---- committing
 
 // Reading alone writes nothing; a write call writes the file, also one that changes no value, once.
 TEST_F(IniFileTest, EveryWriteIsCommittedOnce) {
@@ -489,6 +495,8 @@ TEST_F(IniFileTest, PreparedCommitRunsInASignalHandler) {
   }
 }
 
+// ---- other users and links
+
 // Root makes no file in a folder of another user's (a home under sudo -E): the write fails and leaves
 // nothing; a file of that user's already there is replaced and stays theirs.
 TEST_F(IniFileTest, RootMakesNoFileInAnotherUsersFolder) {
@@ -655,6 +663,8 @@ TEST_F(IniFileTest, LinkIntoAnotherFolderWritesTheFileItNames) {
   }
 }
 
+// ---- two writers
+
 // Two programs that end at once: the file is then the one's or the other's, whole; a reader meanwhile
 // sees the old file or a new one, never a mix.
 TEST_F(IniFileTest, TwoProcessesWritingAtOnceLeaveOneWholeFile) {
@@ -705,6 +715,8 @@ TEST_F(IniFileTest, TwoProcessesWritingAtOnceLeaveOneWholeFile) {
     EXPECT_GT(reads, 0);
   }
 }
+
+// ---- files that are no settings file
 
 TEST_F(IniFileTest, OddBytesAreReadAndKept) {
   using namespace std::string_literals;
@@ -805,6 +817,8 @@ TEST_F(IniFileTest, NoSettingsFileIsLeftAsItIs) {
     fs::remove(Path());
   }
 }
+
+// ---- leftovers of killed writers
 
 // A writer killed before its rename leaves its temporary beside the file; a later write removes it, but
 // nothing of another user's, of another name, or that a live writer may still be working on.

@@ -1,6 +1,7 @@
 // The layer at a device scale above 1: canvas operations give exact blocks of device pixels, pixel tables
 // are drawn as blocks, text keeps its layout, pictures and cursors are drawn at their scaled size, and
 // input in device pixels reaches the controls in window pixels.
+// Sections: drawing at a scale, input, a change of scale.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,8 +44,6 @@ std::unique_ptr<TBitmap> Drawn(int s, int w, int h, const std::function<void(TCa
   return ::testing::AssertionSuccess();
 }
 
-constexpr TColor clBlue = RGB(0, 0, 255);
-
 // A 1x pattern with a pixel of its own colour at every place.
 const TBitmap& Pattern() {
   static TBitmap* pat = [] {
@@ -58,6 +57,8 @@ const TBitmap& Pattern() {
 }
 
 }  // namespace
+
+// ---- drawing at a scale
 
 TEST(ScaleTest, CanvasOperationsAreExactBlocksOfTheirOneTimesPixels) {
   struct Case {
@@ -114,7 +115,7 @@ TEST(ScaleTest, CanvasOperationsAreExactBlocksOfTheirOneTimesPixels) {
          table.Canvas().Brush.Color = clGreen;
          table.Canvas().FillRect({0, 0, 4, 4});
          table.Canvas().SetPixel(1, 2, clRed);
-         table.Canvas().SetPixel(0, 3, RGB(255, 0, 255));
+         table.Canvas().SetPixel(0, 3, clFuchsia);
          table.SetTransparent(true);
          c.Draw(5, 6, table);
          c.StretchDraw({10, 4, 18, 16}, table);
@@ -228,7 +229,7 @@ TEST(ScaleTest, PixelTableControlsAreExactBlocks) {
     form->SetClientHeight(100);
     TControl* c = make(form);
     auto bm = std::make_unique<TBitmap>(c->Width(), c->Height());
-    bm->Canvas().Brush.Color = RGB(255, 0, 255);
+    bm->Canvas().Brush.Color = clFuchsia;
     bm->Canvas().FillRect({0, 0, c->Width(), c->Height()});
     if (c->IsWinControl())
       static_cast<TWinControl*>(c)->PaintWindow(bm->Canvas());
@@ -255,6 +256,8 @@ TEST(ScaleTest, PixelTableControlsAreExactBlocks) {
   EXPECT_TRUE(Blocks(*paint(1, radio), *paint(2, radio))) << "radio dot";
   EXPECT_TRUE(Blocks(*paint(1, button), *paint(2, button))) << "button";
 }
+
+// ---- input
 
 TEST(ScaleTest, InputInDevicePixelsReachesControlsInWindowPixels) {
   ScaleGuard guard(2);
@@ -285,17 +288,21 @@ TEST(ScaleTest, InputInDevicePixelsReachesControlsInWindowPixels) {
   TPoint p;
   GetCursorPos(p);
   EXPECT_EQ(p, (TPoint{20 + 43, 10 + 35}));
-  // The window manager's move area is asked in device pixels and answered in window pixels.
-  std::vector<TPoint> asked;
-  form->MoveArea = [&](int x, int y) {
-    asked.push_back({x, y});
-    return y < 10;
-  };
-  EXPECT_TRUE(hb->InMoveArea(43, 9));
-  EXPECT_FALSE(hb->InMoveArea(43, 10));
-  EXPECT_EQ(asked, (std::vector<TPoint>{{43, 9}, {43, 10}}));
+  // The window manager's move area, given in window pixels, reaches it in device pixels, at either scale.
+  form->SetMoveArea(Bounds(0, 0, 100, 10), {Bounds(40, 2, 10, 5)});
+  struct Case {
+    int x, y;
+    bool moves;
+  } cases[] = {{39, 9, true},  {39, 10, false}, {0, 0, true},  {99, 0, true}, {100, 0, false},
+               {40, 2, false}, {49, 6, false},  {50, 6, true}, {45, 7, true}};
+  for (const Case& c : cases) EXPECT_EQ(hb->InMoveArea(c.x, c.y), c.moves) << c.x << ", " << c.y;
+  hb->Rescale(1);
+  Application->ProcessMessages();
+  for (const Case& c : cases) EXPECT_EQ(hb->InMoveArea(c.x, c.y), c.moves) << c.x << ", " << c.y << " at 1x";
   DoneApplication();
 }
+
+// ---- a change of scale
 
 // A change of scale makes each bitmap again from its steps, as if drawn at the new scale; one written by
 // hand can only be enlarged; one of a fixed scale stays as it is.

@@ -1,4 +1,5 @@
 // Tests of the text engine: layout numbers the window depends on, where ink lands, blending and clipping.
+// Sections: layout, ink, faces, caches.
 #include "platform/text.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,8 @@ struct Canvas {
   }
 };
 
+// ---- layout
+
 TEST(TextEngineTest, MetricsAndWidthsTheLayoutDependsOn) {
   struct Case {
     int height;
@@ -98,6 +101,8 @@ TEST(TextEngineTest, WidthIsTheSumOfAdvancesWithoutKerning) {
         << U32ToUtf8(pair);
   }
 }
+
+// ---- ink
 
 TEST(TextEngineTest, BlackTextInksOnlyItsCellAndSitsOnTheBaseline) {
   FontSpec f = Font(19, true);
@@ -213,6 +218,8 @@ TEST(TextEngineTest, UpwardTextIsTheStraightPictureTurnedCounterClockwise) {
     for (int u = 0; u < width; ++u) ASSERT_EQ(b.At(x + v, y - 1 - u), a.At(u, v)) << u << "," << v;
 }
 
+// ---- faces
+
 TEST(TextEngineTest, EachStyleAndFamilyGetsItsOwnFace) {
   std::vector<FontSpec> fonts;
   for (bool bold : {false, true}) {
@@ -266,6 +273,8 @@ TEST(TextEngineTest, DegenerateInputsDrawNothing) {
   EXPECT_EQ(te.Width(Font(0, false), U"abc"), 0);
   EXPECT_EQ(te.Metrics(Font(-3, false)).height, 0);
 }
+
+// ---- caches
 
 TEST(TextEngineTest, CachesMeasureWithoutRenderingAndRenderOnce) {
   FontSpec f = Font(31, true);  // a size no other test uses

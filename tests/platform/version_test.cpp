@@ -1,5 +1,6 @@
 // Tests of reading the version record: from this test program, from ELF files
 // built here byte by byte, and from damaged copies of this program.
+// Sections: this program, built files, damaged copies.
 #include "platform/version.h"
 
 #include <elf.h>
@@ -21,6 +22,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// ---- this program
 
 TEST_F(VersionTest, ThisProgramCarriesTheBuiltVersions) {
   const std::string self = ExecutablePath();
@@ -48,6 +51,8 @@ TEST_F(VersionTest, FilesWithoutARecord) {
     EXPECT_EQ(ReadVersionRecord(path), std::nullopt);
   }
 }
+
+// ---- built files
 
 // A minimal ELF file: header, string table, a filler section, the record, and
 // the section headers last, so that any cut of the file damages the table.
@@ -229,6 +234,8 @@ TEST_F(VersionTest, AnyCutOrStrayByteIsSurvived) {
     }
   }
 }
+
+// ---- damaged copies
 
 // Damaged copies of this very program, whose layout the linker chose.
 class DamagedSelfTest : public VersionTest {

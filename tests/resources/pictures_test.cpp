@@ -1,6 +1,7 @@
 // Tests of the drawn pictures: the catalogue of names and sizes, the key-colour rules the
 // window relies on, seamless tiles, cursor hot spots, icons, cards told apart and lettered, and a contact
 // sheet of every picture to look at.
+// Sections: the catalogue, colours, tiles, cursors and icons, cards, the contact sheet.
 #include "resources/pictures.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,8 @@ int Distance(std::uint32_t a, std::uint32_t b) {
 }
 std::uint32_t Key(const Picture& p) { return p.At(0, p.height - 1); }
 
+// ---- the catalogue
+
 TEST(PictureCatalogue, NamesSizesAndKindsMatchInAnyCase) {
   const std::vector<Expected> catalogue = Catalogue();
   std::set<std::string> expected;
@@ -145,6 +148,8 @@ TEST(PictureCatalogue, UnknownNamesGiveNothing) {
        {"", "K", "K10", "K1E", "K50", "K01", "K11 ", " K11", "KARTE", "MAINICON64", "IMAGE4"})
     EXPECT_EQ(FindPicture(name), nullptr) << '"' << name << '"';
 }
+
+// ---- colours
 
 TEST(PictureColours, AllButCursorsAndIconsAreOpaqueEverywhere) {
   for (const Expected& e : Catalogue()) {
@@ -271,6 +276,8 @@ TEST(PictureColours, RulesTextFitsInsideTheCreamGround) {
   EXPECT_GT(ink, 2000) << "the rules text is missing";
 }
 
+// ---- tiles
+
 TEST(Tiles, RepeatWithoutSeamsAndAreSmoothlyMottled) {
   for (const char* name : {"GRN", "HIG", "ROT"}) {
     SCOPED_TRACE(name);
@@ -304,6 +311,8 @@ TEST(Tiles, RepeatWithoutSeamsAndAreSmoothlyMottled) {
     EXPECT_LT(meanStep, (hi - lo) / 6.0);
   }
 }
+
+// ---- cursors and icons
 
 TEST(Cursors, HotSpotsSitOnTheDrawnTip) {
   struct Case {
@@ -357,6 +366,8 @@ TEST(Icons, TitleBarIconIsTheSmallIconOnTheTitleBarColour) {
   // A premultiplied icon (or a translucent one written as opaque) would be far off at its edges.
   EXPECT_LE(worst, 2);
 }
+
+// ---- cards
 
 // The suit colours: clubs blue, diamonds orange, spades green, hearts red.
 int NearestSuit(std::uint32_t v) {
@@ -462,6 +473,8 @@ TEST(Cards, CourtCornersReadTheGermanLetters) {
       }
     }
 }
+
+// ---- the contact sheet
 
 // Every picture at 200 % with its name below, keyed ones with their key left out and translucent
 // ones blended, as the window shows them; written as artefacts/contact_sheet.png in the build folder,

@@ -1,4 +1,5 @@
 // The intro, the name entry and the table between games that an accepted name opens.
+// Sections: the intro, the name entry, the table between games.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -10,6 +11,8 @@
 namespace {
 constexpr std::uint32_t kRgb = 0x00FFFFFF;
 }
+
+// ---- the intro
 
 TEST_F(ShellTest, IntroMovesTheLogoNinetyTwoTimesThenShowsTheNameEntry) {
   Start();
@@ -89,6 +92,8 @@ struct NameCase {
 };
 
 }  // namespace
+
+// ---- the name entry
 
 TEST_F(ShellTest, NameEntryAcceptsThreeToEightCharactersButNotTheComputersName) {
   const NameCase cases[] = {
@@ -171,6 +176,8 @@ TEST_F(ShellTest, RefusalShowsAboveTheFieldUntilTheNextChange) {
   EXPECT_EQ(f->spieler->Caption(), " COMPUTES ");
 }
 
+// ---- the table between games
+
 TEST_F(ShellTest, AcceptedNameTurnsTheWindowIntoTheTableBetweenGames) {
   Start();
   EnterName("Ina");
@@ -233,7 +240,7 @@ TEST_F(ShellTest, AcceptedNameTurnsTheWindowIntoTheTableBetweenGames) {
   ASSERT_TRUE(tile && kle && ace);
   for (TPoint p : {TPoint{200, 160}, TPoint{120, 650}, TPoint{5, 40}})
     EXPECT_EQ(table.PixelAt(p.x, p.y) & kRgb, tile->At(p.x % 100, p.y % 100) & kRgb) << p.x << "," << p.y;
-  EXPECT_EQ(table.PixelAt(1, 400) & kRgb, ColorToPixel(4210816) & kRgb);
+  EXPECT_EQ(table.PixelAt(1, 400) & kRgb, ColorToPixel(kTitleBar) & kRgb);
   EXPECT_EQ(table.PixelAt(25 + 31, 195 + 41) & kRgb, ace->At(31, 41) & kRgb);
   const std::uint32_t key = kle->At(0, kle->height - 1) & kRgb;
   for (int i = 0; i < 6; ++i) {

@@ -1,4 +1,5 @@
 // The options: the settings file read at creation and written at the end, the caption clicks, the lock.
+// Sections: the settings file, the clicks, the lock.
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -37,6 +38,8 @@ class OptionsTest : public ShellTest {
     EXPECT_EQ(f->abzug, want.faces234 ? 9 : 0);
   }
 };
+
+// ---- the settings file
 
 TEST_F(OptionsTest, NoFileGivesTheDesignChoicesAndTheEndWritesThem) {
   Start();
@@ -186,6 +189,8 @@ TEST_F(OptionsTest, UnwritableLocationLeavesTheOptionsUnsaved) {
   ExpectChoice({false, false, true, false});
 }
 
+// ---- the clicks
+
 TEST_F(OptionsTest, CaptionsAndDotsMoveTheChoiceAlike) {
   Start();
   EnterName();
@@ -219,26 +224,31 @@ TEST_F(OptionsTest, CaptionsAndDotsMoveTheChoiceAlike) {
   }
 }
 
+// ---- the lock
+
 TEST_F(OptionsTest, DisabledDotsAndTheirCaptionsIgnoreClicksUntilTheTableIsCleared) {
   Start();
   EnterName();
-  TRadio* dots[] = {f->ras, f->ral, f->r50, f->rx, f->Radio1, f->Radio2};
-  TLabel* captions[] = {f->schwer, f->leicht, f->n50, f->Label15, f->Label12, f->Label17};
-  // As a game start locks them.
-  for (TRadio* d : dots) d->SetEnabled(false);
-  for (TLabel* l : captions) {
-    l->SetCursor(100);
-    l->Font().SetColor(8421504);
-  }
+  // Start: the player is to move.
+  hb->Key(VK_RETURN);
+  Drain();
+  ASSERT_EQ(f->Button1->Caption(), "Stopp");
+  ASSERT_TRUE(f->beginner && !f->lauf);
   for (TControl* c :
        {static_cast<TControl*>(f->schwer), static_cast<TControl*>(f->ras), static_cast<TControl*>(f->n50),
         static_cast<TControl*>(f->r50), static_cast<TControl*>(f->Label12), static_cast<TControl*>(f->Radio1),
         static_cast<TControl*>(f->Label17), static_cast<TControl*>(f->Radio2)}) {
     SCOPED_TRACE(c->Name());
+    // No card lies there: a caption takes the click, past a locked dot the table beneath.
+    TControl* under = f->ControlAtPos(Center(c).x, Center(c).y);
+    EXPECT_TRUE(under == c || under == f->hig) << under->Name();
     Click(c);
     ExpectChoice({false, false, true, false});
   }
-  f->weg();
+  // Stopp clears the table.
+  hb->Key(VK_RETURN);
+  Drain();
+  ASSERT_EQ(f->Button1->Caption(), "Start");
   Click(f->schwer);
   Click(f->r50);
   Click(f->Label12);

@@ -1,4 +1,5 @@
 // The place of the settings file: the choice for each situation, and making the chosen place ready.
+// Sections: the choice, making the place ready, another user's home.
 #include "shell/settings_path.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 namespace fs = std::filesystem;
 using settings::Place;
 using settings::Situation;
+
+// ---- the choice
 
 TEST(SettingsPathTest, ChoiceForEachSituation) {
   struct Case {
@@ -72,6 +75,8 @@ TEST(SettingsPathTest, ChoiceForEachSituation) {
     EXPECT_EQ(got.carryOver, c.want.carryOver) << c.what;
   }
 }
+
+// ---- making the place ready
 
 class SettingsPrepareTest : public ::testing::Test {
  protected:
@@ -193,6 +198,8 @@ TEST_F(SettingsGatherTest, KnowsAnInstallationByItsMenuEntry) {
   EXPECT_EQ(settings::FileFor(games.string()), (dir / "home" / ".config" / "kolu" / "kluini.mrk").string());
   EXPECT_FALSE(fs::exists(games / "kluini.mrk"));
 }
+
+// ---- another user's home
 
 // Root with another user's home (sudo -E) makes no folder there; the settings are then not written. The
 // user's own folder, once there, is used, and their file stays theirs (TIniFile).

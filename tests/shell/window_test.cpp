@@ -1,4 +1,5 @@
 // The main window: placements, showing and fade-in, title bar, keys, version line, cursors, stacking.
+// Sections: placements and showing, title bar, keys, version line, cursors and stacking.
 #include <algorithm>
 #include <cstdint>
 #include <ostream>
@@ -25,6 +26,8 @@ TControl* Find(TForm1* f, const std::string& name) {
 }
 
 }  // namespace
+
+// ---- placements and showing
 
 TEST_F(Form1Test, ControlsStandWhereTheLayoutPutsThem) {
   ShowWindow();
@@ -159,6 +162,8 @@ TEST_F(Form1Test, EscDuringTheFadeInEndsTheShowAtOnce) {
   EXPECT_EQ(f->Timer1->Interval(), 0u);
 }
 
+// ---- title bar
+
 TEST_F(Form1Test, TitleBarMovesTheWindowOnlyOnceTheClosePictureShows) {
   ShowWindow();
   TPoint start = hb->WindowPos();
@@ -173,7 +178,7 @@ TEST_F(Form1Test, TitleBarMovesTheWindowOnlyOnceTheClosePictureShows) {
   };
   drag(mbLeft);  // the intro hides the close picture: nothing moves
   EXPECT_EQ(hb->WindowPos(), start);
-  f->aus->Show();
+  f->ShowTitleBarPictures(true);
   drag(mbRight);
   EXPECT_EQ(hb->WindowPos(), start);
   drag(mbLeft);
@@ -205,8 +210,7 @@ TEST_F(Form1Test, TheWindowManagersMoveAreaIsTheTitleBarOnceTheClosePictureShows
       {"outside", 500, 10, false},
   };
   for (const Case& c : cases) EXPECT_FALSE(hb->InMoveArea(c.x, c.y)) << "during the intro: " << c.what;
-  f->aus->Show();
-  f->mini->Show();
+  f->ShowTitleBarPictures(true);
   for (const Case& c : cases) EXPECT_EQ(hb->InMoveArea(c.x, c.y), c.moves) << c.what;
   // A press held (here the right button's, on the bar itself) keeps its own release.
   hb->MoveToClient(200, 18);
@@ -216,12 +220,13 @@ TEST_F(Form1Test, TheWindowManagersMoveAreaIsTheTitleBarOnceTheClosePictureShows
   hb->Release(mbRight);
   Drain();
   EXPECT_TRUE(hb->InMoveArea(200, 18));
+  f->ShowTitleBarPictures(false);
+  for (const Case& c : cases) EXPECT_FALSE(hb->InMoveArea(c.x, c.y)) << "the pictures hidden: " << c.what;
 }
 
 TEST_F(Form1Test, ClosePictureSinksOnPressAndClosesAfterRelease) {
   ShowWindow();
-  f->aus->Show();
-  f->mini->Show();
+  f->ShowTitleBarPictures(true);
   hb->MoveToClient(412, 18);
   hb->Press(mbRight);
   Application->ProcessMessages();
@@ -242,8 +247,7 @@ TEST_F(Form1Test, ClosePictureSinksOnPressAndClosesAfterRelease) {
 // our own move nor by the window manager's, and the release closes as from the picture.
 TEST_F(Form1Test, PressHeldFromTheClosePictureIntoTheTitleBarStartsNoMove) {
   ShowWindow();
-  f->aus->Show();
-  f->mini->Show();
+  f->ShowTitleBarPictures(true);
   const TPoint start = hb->WindowPos();
   hb->MoveToClient(412, 18);
   hb->Press();
@@ -260,8 +264,7 @@ TEST_F(Form1Test, PressHeldFromTheClosePictureIntoTheTitleBarStartsNoMove) {
 
 TEST_F(Form1Test, MinimisePictureMinimisesAfterRelease) {
   ShowWindow();
-  f->aus->Show();
-  f->mini->Show();
+  f->ShowTitleBarPictures(true);
   hb->ClickClient(385, 18);
   Drain();
   for (int i = 0; i < 10; ++i) Application->Pause(10);
@@ -273,8 +276,7 @@ TEST_F(Form1Test, MinimisePictureMinimisesAfterRelease) {
 // A close during the picture's 80 ms ends the program without minimising the window.
 TEST_F(Form1Test, CloseDuringTheMinimisePicturesPressLeavesTheWindowAsItIs) {
   ShowWindow();
-  f->aus->Show();
-  f->mini->Show();
+  f->ShowTitleBarPictures(true);
   hb->ClickClient(385, 18);
   hb->Robot = [](plat::HeadlessBackend& b) { b.CloseWindow(); };
   Drain();
@@ -292,6 +294,8 @@ TEST_F(Form1Test, CloseBeforeTheIntroKeepsItFromStarting) {
   EXPECT_EQ(f->Timer1->Interval(), 0u);
   EXPECT_FALSE(hb->Raised());
 }
+
+// ---- keys
 
 TEST_F(Form1Test, TabDoesNothingAnywhere) {
   ShowWindow();
@@ -357,12 +361,16 @@ TEST_F(Form1Test, EscClosesTheWindowAndRunEnds) {
   EXPECT_EQ(f->bm, nullptr);
 }
 
+// ---- version line
+
 TEST_F(Form1Test, VersionLineReadsTheExecutablesRecord) {
   EXPECT_EQ(f->version->Caption(), "ZEK-Software Version 2.6");
   EXPECT_EQ(f->GetVersion(ExecutablePath()), "2.6");
   EXPECT_EQ(f->GetVersion("/nonexistent/kolu"), "nicht ermittelt");
   EXPECT_EQ(f->GetVersion("/bin/sh"), "nicht ermittelt");
 }
+
+// ---- cursors and stacking
 
 TEST_F(Form1Test, CursorsAreRegisteredAndFollowThePointer) {
   ASSERT_NE(Screen->Cursor(100), nullptr);
@@ -406,7 +414,7 @@ TEST_F(Form1Test, CardImagesLieAboveTheLayoutAndBelowTheWindowControls) {
 
 TEST_F(Form1Test, FrameShowsTitleBarTableAndHeadlines) {
   ShowWindow();
-  const std::uint32_t title = ColorToPixel(4210816);
+  const std::uint32_t title = ColorToPixel(kTitleBar);
   EXPECT_EQ(hb->FramePixel(200, 10), title);
   EXPECT_EQ(hb->FramePixel(0, 400), title);
   EXPECT_EQ(hb->FramePixel(431, 400), title);

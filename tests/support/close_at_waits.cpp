@@ -1,5 +1,6 @@
 // Closing at the k-th wait: the game is played once by the robot; at each chosen wait the process forks,
 // and the copy closes the window there and checks how it ended, while the original plays on.
+// Sections: the game and its state, the closer, the report.
 #include "support/close_at_waits.h"
 
 #include <fcntl.h>
@@ -25,6 +26,8 @@
 #endif
 
 namespace closing {
+
+// ---- the game and its state
 
 const char* Name(Way w) {
   return w == Way::Esc ? "Esc" : w == Way::ClosePicture ? "the close picture" : "the window manager's close";
@@ -62,6 +65,8 @@ std::string GameState(TForm1* f) {
   for (TLabel* l : {f->GS, f->GC, f->BS, f->BC, f->wvLabel}) s += l->Caption() + " ";
   return s + f->Button1->Caption();
 }
+
+// ---- the closer
 
 class Closer {
  public:
@@ -263,6 +268,8 @@ class Closer {
 };
 
 }  // namespace
+
+// ---- the report
 
 Report CloseAtWaits(Way way, int game, std::uint64_t stride, unsigned jobs, const std::string& folder) {
   return Closer(way, game, stride, jobs, folder).Run();

@@ -85,7 +85,7 @@ struct PlayerRobot {
         if (f->prs[std::size_t(i)] != 1 || f->prc[std::size_t(i)] != 1) return;
       waitingForDeal = false;
     }
-    if (!greenAt && f->wvLabel->Font().Color() == RGB(0, 128, 0)) greenAt = f->wieviel;
+    if (!greenAt && f->wvLabel->Font().Color() == clGreen) greenAt = f->wieviel;
     for (int i = 0; i < 4; ++i) {
       if (f->prs[std::size_t(i)] != seenPrs[std::size_t(i)] && f->prs[std::size_t(i)] > 1) {
         seenPrs[std::size_t(i)] = f->prs[std::size_t(i)];

@@ -1,6 +1,7 @@
 // Random input through the real window: the stream generator, the player that feeds it to the program
 // one event at a time from inside the program's waits, the rules checked at every wait, and shrinking.
-// Sections: generator, description, player (feeding, rules, sessions), shrinking.
+// Sections: generator, description, player, player: sessions, player: feeding, player: the rules,
+// shrinking.
 #include "support/random_input.h"
 
 #include <algorithm>
@@ -330,7 +331,8 @@ class Player {
   }
 
  private:
-  // ---- one window from creation to the end of its message loop
+  // ---- player: sessions
+  // One window from creation to the end of its message loop.
   void Session() {
     auto b = std::make_unique<plat::HeadlessBackend>(1000);
     hb_ = b.get();
@@ -365,7 +367,8 @@ class Player {
     return out;
   }
 
-  // ---- feeding: one event at a time, from inside the program's waits
+  // ---- player: feeding
+  // One event at a time, from inside the program's waits.
   void OnWait(plat::HeadlessBackend& b) {
     if (ended_) return;
     ++result_.waits;
@@ -469,7 +472,7 @@ class Player {
     return true;
   }
 
-  // ---- the rules
+  // ---- player: the rules
 
   void Fail(const char* kind, const std::string& what) {
     if (!result_.ok) return;

@@ -1,4 +1,5 @@
 // What a move earned: the value flight, the faces, the bonus award, the refill drop, the hint lines.
+// Sections: flight, faces, bonus, drop, hint lines.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -157,29 +158,28 @@ TEST_F(FeedbackTest, ComputerFaceShowsTheTongueMirroredAndWithoutABonusGivesTheN
       if (tongue.PixelAt(x, y) != tongue.PixelAt(w - 1 - x, y)) symmetric = false;
   ASSERT_FALSE(symmetric) << "the tongue face must tell left from right";
 
+  // One case per face; which face a score earns is the rule's table (tests/game/rules_test.cpp).
   struct Case {
-    bool cfirst;
     int gess, gesc, s;
     TImage* TForm1::*face;
   };
   const Case cases[] = {
-      {false, 60, 40, 50, &TForm1::zunge},  {false, 60, 10, 50, nullptr},
-      {false, 60, 40, 35, &TForm1::lachen}, {false, 60, 40, 22, &TForm1::grinsen},
-      {false, 70, 75, 0, &TForm1::normal},  {false, 75, 75, 0, nullptr},
+      {60, 40, 50, &TForm1::zunge},
+      {60, 40, 35, &TForm1::lachen},
+      {60, 40, 22, &TForm1::grinsen},
+      {70, 75, 0, &TForm1::normal},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.gesc) + " + " + std::to_string(c.s) + " vs " + std::to_string(c.gess) +
-                 (c.cfirst ? " cfirst" : ""));
+    SCOPED_TRACE(std::to_string(c.gesc) + " + " + std::to_string(c.s) + " vs " + std::to_string(c.gess));
     f->lach->Hide();
     f->lach->Picture().SetSize(0, 0);
     f->Label6->Show();
     bool duringWait = false;
     hb->Robot = [&](plat::HeadlessBackend&) { duringWait = f->lach->Visible() && !f->Label6->Visible(); };
     const std::uint64_t t0 = hb->Now();
-    EXPECT_TRUE(f->ComputerFace(ComputerFaceFor(c.cfirst, c.gess, c.gesc, c.s), c.s));
+    EXPECT_TRUE(f->ComputerFace(ComputerFaceFor(false, c.gess, c.gesc, c.s), c.s));
     hb->Robot = nullptr;
-    const bool shown = c.face != nullptr;
-    if (shown && c.s == 0) {
+    if (c.s == 0) {
       // The face without a bonus shows for a second, then the name comes back.
       EXPECT_TRUE(duringWait);
       EXPECT_EQ(hb->Now() - t0, 1000u);
@@ -187,10 +187,9 @@ TEST_F(FeedbackTest, ComputerFaceShowsTheTongueMirroredAndWithoutABonusGivesTheN
       EXPECT_TRUE(f->Label6->Visible());
     } else {
       EXPECT_EQ(hb->Now() - t0, 0u);
-      EXPECT_EQ(f->lach->Visible(), shown);
-      EXPECT_EQ(f->Label6->Visible(), !shown);
+      EXPECT_TRUE(f->lach->Visible());
+      EXPECT_FALSE(f->Label6->Visible());
     }
-    if (!shown) continue;
     const TBitmap& got = f->lach->Picture();
     if (c.face == &TForm1::zunge) {
       ASSERT_EQ(got.Width(), w);
@@ -235,10 +234,10 @@ TEST_F(FeedbackTest, BonusFlashesEndsInTheFlashColourSlidesToTheTotalAndShowsItT
     const char* picture;
   };
   const Case cases[] = {
-      {50, true, 1, 13, 255, 16777215, "Primzahl", "p"},
-      {35, false, 6, 11, 65535, 0, "Teilbar durch 7", "c"},
-      {22, true, 3, 9, 16728128, 65535, "Schnapszahl", "sps"},
-      {50, false, 4, 13, 255, 16777215, "Primzahl", "p"},
+      {50, true, 1, 13, clRed, clWhite, "Primzahl", "p"},
+      {35, false, 6, 11, clYellow, clBlack, "Teilbar durch 7", "c"},
+      {22, true, 3, 9, kSchnapsBack, clYellow, "Schnapszahl", "sps"},
+      {50, false, 4, 13, clRed, clWhite, "Primzahl", "p"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.bo) + (c.player ? " player" : " computer"));
@@ -246,7 +245,7 @@ TEST_F(FeedbackTest, BonusFlashesEndsInTheFlashColourSlidesToTheTotalAndShowsItT
     TLabel* total = c.player ? f->GS : f->GC;
     TLabel* l = f->lb[std::size_t(c.row)];
     l->SetHint("");
-    l->SetTag(1914958);
+    l->SetTag(int(kDivisorHint));
     f->gess = 30;
     f->gesc = 27;
     f->GS->SetCaption("30");
@@ -286,10 +285,10 @@ TEST_F(FeedbackTest, BonusFlashesEndsInTheFlashColourSlidesToTheTotalAndShowsItT
       EXPECT_EQ(s.caption, std::to_string(c.bo));
       const bool flash = i % 2 == 0;
       EXPECT_EQ(s.font, flash ? clBlack : clWhite);
-      EXPECT_EQ(s.back, flash ? c.fb : 1477812u);
-      EXPECT_EQ(s.rowBack, flash ? c.fb : 5548032u);
+      EXPECT_EQ(s.back, flash ? c.fb : kBonusBack);
+      EXPECT_EQ(s.rowBack, flash ? c.fb : kRowBack);
       EXPECT_EQ(s.rowFont, s.font);
-      EXPECT_EQ(s.totalBack, 11733696u);
+      EXPECT_EQ(s.totalBack, kTotalBack);
     }
     // The slide starts from the flash colour, one pixel per 4 ms, under a red total.
     for (std::size_t k = 0; k < slide; ++k) {
@@ -299,15 +298,15 @@ TEST_F(FeedbackTest, BonusFlashesEndsInTheFlashColourSlidesToTheTotalAndShowsItT
       EXPECT_EQ(s.at - t0, 100u * unsigned(c.phases) + 4u * k);
       EXPECT_EQ(s.back, c.fb);
       EXPECT_EQ(s.totalBack, clRed);
-      EXPECT_EQ(s.totalFont, 65535u);
+      EXPECT_EQ(s.totalFont, clYellow);
     }
     EXPECT_EQ(seen[std::size_t(c.phases) + slide - 1].top, 579);
     // Back at its own top, then in the total while the total is still marked.
     const Seen& booked = seen.back();
     EXPECT_EQ(booked.top, t);
     EXPECT_EQ(booked.caption, "0");
-    EXPECT_EQ(booked.back, 1477812u);
-    EXPECT_EQ(booked.rowBack, 5548032u);
+    EXPECT_EQ(booked.back, kBonusBack);
+    EXPECT_EQ(booked.rowBack, kRowBack);
     EXPECT_EQ(booked.rowFont, clWhite);
     EXPECT_EQ(booked.totalBack, clRed);
     EXPECT_EQ(booked.totalCaption, std::to_string((c.player ? 30 : 27) + c.bo));
@@ -322,11 +321,11 @@ TEST_F(FeedbackTest, BonusFlashesEndsInTheFlashColourSlidesToTheTotalAndShowsItT
     EXPECT_EQ(w->Caption(), "0");
     EXPECT_EQ(w->Top(), t);
     for (TLabel* g : {f->GS, f->GC}) {
-      EXPECT_EQ(g->Color(), 11733696u);
+      EXPECT_EQ(g->Color(), kTotalBack);
       EXPECT_EQ(g->Font().Color(), clWhite);
     }
     EXPECT_EQ(l->Hint(), c.word);
-    EXPECT_EQ(l->Tag(), 16723968);
+    EXPECT_EQ(TColor(l->Tag()), kBonusHint);
     EXPECT_FALSE(f->Label10->Visible());
     EXPECT_FALSE(f->P->Visible());
     EXPECT_EQ(f->Label10->Caption(), " " + std::string(c.word) + " ");
@@ -360,7 +359,7 @@ TEST_F(FeedbackTest, BonusKeepsItsTimeWhenAStepWakesLate) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     f->fertig = false;
-    f->lb[1]->SetTag(1914958);
+    f->lb[1]->SetTag(int(kDivisorHint));
     f->BS->SetTop(f->GS->Top() - 5 - slide);
     int wait = 0;
     std::vector<std::uint64_t> at;
@@ -408,7 +407,7 @@ TEST_P(FeedbackEndTest, TerminationAtAWaitOfTheBonusStopsItWhereItIsAndEndsTheMo
   EXPECT_EQ(f->GS->Caption(), c.booked ? "80" : "30");
   // Nothing is tidied up on the way out.
   EXPECT_TRUE(f->Label10->Visible());
-  EXPECT_EQ(f->GS->Color(), c.wait > 13 ? clRed : 11733696u);
+  EXPECT_EQ(f->GS->Color(), c.wait > 13 ? clRed : kTotalBack);
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, FeedbackEndTest,
@@ -468,9 +467,9 @@ TEST_F(FeedbackTest, HintLinesShowTheRowUnderThePointerOnItsSide) {
   f->Timer1->SetEnabled(false);
   for (TLabel* l : f->lb) l->Show();
   f->lb[0]->SetHint("Primzahl");
-  f->lb[0]->SetTag(16723968);
+  f->lb[0]->SetTag(int(kBonusHint));
   f->lb[4]->SetHint("2 x 6 = 12");
-  f->lb[4]->SetTag(1914958);
+  f->lb[4]->SetTag(int(kDivisorHint));
   f->Label14->SetCaption("rechts");
 
   struct Seen {
@@ -490,7 +489,7 @@ TEST_F(FeedbackTest, HintLinesShowTheRowUnderThePointerOnItsSide) {
       [&](plat::HeadlessBackend& b) { b.MoveToClient(Center(f->lb[0]).x, Center(f->lb[0]).y); },
       [&](plat::HeadlessBackend& b) {
         // A move over the same label takes up a changed colour.
-        f->lb[0]->SetTag(255);
+        f->lb[0]->SetTag(int(clRed));
         b.MoveToClient(Center(f->lb[0]).x + 1, Center(f->lb[0]).y);
       },
       [&](plat::HeadlessBackend& b) { b.MoveToClient(150, 480); },  // the bare table, left half
@@ -530,8 +529,8 @@ TEST_F(FeedbackTest, HintLinesShowTheRowUnderThePointerOnItsSide) {
   EXPECT_GT(seen[3].rightShown, 0);
   EXPECT_EQ(seen[0].left, "Primzahl");
   EXPECT_EQ(seen[0].right, "rechts");
-  EXPECT_EQ(seen[0].leftColour, 16723968u);
-  EXPECT_EQ(seen[0].rightColour, 16723968u);
+  EXPECT_EQ(seen[0].leftColour, kBonusHint);
+  EXPECT_EQ(seen[0].rightColour, kBonusHint);
   EXPECT_EQ(seen[1].left, "Primzahl");
   EXPECT_EQ(seen[1].leftColour, 255u);
   EXPECT_EQ(seen[1].rightColour, 255u);
@@ -539,8 +538,8 @@ TEST_F(FeedbackTest, HintLinesShowTheRowUnderThePointerOnItsSide) {
   EXPECT_EQ(seen[2].right, "rechts");
   EXPECT_EQ(seen[3].left, "");
   EXPECT_EQ(seen[3].right, "2 x 6 = 12");
-  EXPECT_EQ(seen[3].leftColour, 1914958u);
-  EXPECT_EQ(seen[3].rightColour, 1914958u);
+  EXPECT_EQ(seen[3].leftColour, kDivisorHint);
+  EXPECT_EQ(seen[3].rightColour, kDivisorHint);
   EXPECT_EQ(seen[4].right, "");
   EXPECT_EQ(seen[4].rightShown, 0);
 }

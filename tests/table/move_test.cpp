@@ -1,4 +1,5 @@
 // The player's move: the drag's clamps, where a drop counts, the slide back, and the pointer.
+// Sections: the drag, the drop, other input.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -56,6 +57,8 @@ class MoveTest : public Form1Test {
 
 }  // namespace
 
+// ---- the drag
+
 TEST_F(MoveTest, DraggedCardStaysInsideItsBounds) {
   DealForPlayer();
   struct Case {
@@ -84,6 +87,8 @@ TEST_F(MoveTest, DraggedCardStaysInsideItsBounds) {
     EXPECT_TRUE(hb->PointerVisible());
   }
 }
+
+// ---- the drop
 
 TEST_F(MoveTest, DropCountsOnlyInTheColumnOverTheRowOfItsSuit) {
   DealForPlayer();
@@ -190,6 +195,8 @@ TEST_F(MoveTest, SlideBackTakesStepsByDistance) {
     EXPECT_EQ(seen.back(), (TPoint{f->stelle + 67 * 3, 50}));
   }
 }
+
+// ---- other input
 
 TEST_F(MoveTest, OtherButtonsAndEnterNeitherLiftNorDrop) {
   DealForPlayer();

@@ -1,4 +1,5 @@
 // The result panel: the verdict of each outcome, the half second before it shows, OK, and dragging it.
+// Sections: the verdict, OK, the drag, the end of the wait.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr std::uint32_t kRgb = 0x00FFFFFF;
-constexpr TColor kTotalBack = 11733696;
 
 class ResultTest : public Form1Test {
  protected:
@@ -77,6 +77,8 @@ class ResultTest : public Form1Test {
 
 }  // namespace
 
+// ---- the verdict
+
 TEST_F(ResultTest, EachOutcomeShowsItsTileFaceVerdictAndMarkedTotals) {
   struct Case {
     int gess, gesc;
@@ -87,9 +89,9 @@ TEST_F(ResultTest, EachOutcomeShowsItsTileFaceVerdictAndMarkedTotals) {
     int highlighted;  // 0 GS, 1 GC, -1 none
   };
   const Case cases[] = {
-      {300, 412, "rot", 1, "Du hast verloren", kTotalBack, 255, 1},
-      {350, 350, "hig", 2, "GLEICHSTAND", 255, 255, -1},
-      {420, 419, "grn", 0, "Du hast gewonnen", 255, kTotalBack, 0},
+      {300, 412, "rot", 1, "Du hast verloren", kTotalBack, clRed, 1},
+      {350, 350, "hig", 2, "GLEICHSTAND", clRed, clRed, -1},
+      {420, 419, "grn", 0, "Du hast gewonnen", clRed, kTotalBack, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -102,8 +104,8 @@ TEST_F(ResultTest, EachOutcomeShowsItsTileFaceVerdictAndMarkedTotals) {
       ASSERT_NE(tile, nullptr);
       for (auto [x, y] : {std::pair{50, 50}, {150, 20}, {301, 239}, {203, 140}})
         EXPECT_EQ(pic.PixelAt(x, y) & kRgb, tile->At(x % 100, y % 100) & kRgb) << x << "," << y;
-      EXPECT_EQ(pic.PixelAt(1, 120) & kRgb, ColorToPixel(4210816) & kRgb);
-      EXPECT_EQ(pic.PixelAt(305, 120) & kRgb, ColorToPixel(4210816) & kRgb);
+      EXPECT_EQ(pic.PixelAt(1, 120) & kRgb, ColorToPixel(kTitleBar) & kRgb);
+      EXPECT_EQ(pic.PixelAt(305, 120) & kRgb, ColorToPixel(kTitleBar) & kRgb);
       TImage* faces[] = {f->smil, f->wein, f->gleich};
       for (int i = 0; i < 3; ++i) EXPECT_EQ(faces[i]->Visible(), i == c.face) << faces[i]->Name();
       EXPECT_EQ(f->Label3->Caption(), c.text);
@@ -130,6 +132,8 @@ TEST_F(ResultTest, EachOutcomeShowsItsTileFaceVerdictAndMarkedTotals) {
   }
 }
 
+// ---- OK
+
 TEST_F(ResultTest, OkClearsTheTableAndOffersANewGame) {
   EndOfGame(100, 90);
   for (TLabel* l : f->lb) l->Show();
@@ -151,6 +155,8 @@ TEST_F(ResultTest, OkClearsTheTableAndOffersANewGame) {
   EXPECT_TRUE(f->Image2->Visible());
   for (TRadio* d : {f->ral, f->ras, f->r50, f->rx, f->Radio1, f->Radio2}) EXPECT_TRUE(d->Enabled());
 }
+
+// ---- the drag
 
 TEST_F(ResultTest, PanelDragIsClampedForEveryButtonAndHandle) {
   f->Panel1->SetBounds(62, 195, f->Panel1->Width(), f->Panel1->Height());
@@ -225,6 +231,8 @@ TEST_F(ResultTest, NextGameEndShowsThePanelInTheMiddleAgain) {
   EXPECT_EQ(shown, (TPoint{62, 195}));
   EXPECT_FALSE(f->Panel1->Visible());
 }
+
+// ---- the end of the wait
 
 TEST_F(ResultTest, ClosingTheWindowEndsTheWaitForOk) {
   EndOfGame(10, 20);

@@ -28,7 +28,7 @@ TEST_F(Form1Test, TileFillEndsWithPartialTilesAtTheFarEdges) {
 
 TEST_F(Form1Test, FrameCoversTheOuterThreePixelsInTheTitleBarColour) {
   const TBitmap& pic = f->hig->Picture();
-  const std::uint32_t frame = ColorToPixel(4210816) & kRgb;
+  const std::uint32_t frame = ColorToPixel(kTitleBar) & kRgb;
   for (int d = 0; d < 3; ++d) {
     SCOPED_TRACE(d);
     EXPECT_EQ(pic.PixelAt(d, 350) & kRgb, frame);
@@ -101,13 +101,13 @@ TEST_F(Form1Test, WegResetsEveryColourAndVisibilityOfAGame) {
   TLabel* captions[] = {f->leicht, f->schwer, f->n50, f->Label15, f->Label12, f->Label17};
   for (TLabel* l : captions) {
     l->SetCursor(100);
-    l->Font().SetColor(RGB(128, 128, 128));
+    l->Font().SetColor(clGray);
   }
 
   f->weg();
 
-  EXPECT_EQ(f->GS->Color(), 11733696u);
-  EXPECT_EQ(f->GC->Color(), 11733696u);
+  EXPECT_EQ(f->GS->Color(), kTotalBack);
+  EXPECT_EQ(f->GC->Color(), kTotalBack);
   for (TControl* c : std::initializer_list<TControl*>{f->Beg, f->lach, f->lt, f->Label8, f->Bonus, f->GC,
                                                       f->BC, f->GS, f->BS, f->wvLabel}) {
     SCOPED_TRACE(c->Name());
@@ -117,7 +117,7 @@ TEST_F(Form1Test, WegResetsEveryColourAndVisibilityOfAGame) {
   for (TLabel* l : f->r) EXPECT_FALSE(l->Visible());
   for (TImage* c : f->im) EXPECT_FALSE(c->Visible());
   for (TImage* c : f->im6) EXPECT_FALSE(c->Visible());
-  EXPECT_EQ(f->wvLabel->Font().Color(), 4425142u);
+  EXPECT_EQ(f->wvLabel->Font().Color(), kCounterText);
   EXPECT_TRUE(f->Image2->Visible());
   Application->ProcessMessages();
   for (TLabel* l : {f->Label6, f->spieler}) {
@@ -135,7 +135,7 @@ TEST_F(Form1Test, WegResetsEveryColourAndVisibilityOfAGame) {
   for (TLabel* l : captions) {
     SCOPED_TRACE(l->Name());
     EXPECT_EQ(l->Cursor(), 98);
-    EXPECT_EQ(l->Font().Color(), 3038076u);
+    EXPECT_EQ(l->Font().Color(), kWindowText);
   }
   EXPECT_EQ(f->ak[3], 459);
 }

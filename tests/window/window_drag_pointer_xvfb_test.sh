@@ -47,9 +47,21 @@ step=drag
 ws=${WINDOW_SCALE:-1}
 x=$((left + 48 * ws)) y=$((top + 90 * ws))
 presses=$(grep -c 'wl_pointer[@#][0-9]*\.button(.*, 272, 1)' "$log")
-xdotool mousemove "$x" "$y" mousedown 1 && sleep 0.3 && xdotool mousemove "$x" $((y + 20 * ws)) && sleep 0.1 &&
-  xdotool mousemove "$x" $((y + 40 * ws)) && sleep 0.3 && xdotool mouseup 1 || die "xdotool cannot drag"
-sleep 1
+# In the log after the press: the image taken away (the press taken), and after the release given back.
+log_after_press() {
+  awk -v skip="$presses" -v want="$1" '/wl_pointer[@#][0-9]+\.button\(.*, 272, 1\)/ && ++n > skip { go = 1 }
+    go && /-> wl_pointer[@#][0-9]+\.set_cursor\([0-9]+, nil, 0, 0\)/ { hidden = 1 }
+    go && /wl_pointer[@#][0-9]+\.button\(.*, 272, 0\)/ { up = 1 }
+    up && /-> wl_pointer[@#][0-9]+\.set_cursor\([0-9]+, wl_surface[@#]/ { shown = 1 }
+    END { exit !(want == "hidden" ? hidden : shown) }' "$log"
+}
+image_hidden() { log_after_press hidden; }
+released() { log_after_press shown; }
+xdotool mousemove "$x" "$y" mousedown 1 || die "xdotool cannot press"
+wait_for 5000 image_hidden || true
+xdotool mousemove "$x" $((y + 20 * ws)) && xdotool mousemove "$x" $((y + 40 * ws)) && xdotool mouseup 1 ||
+  die "xdotool cannot drag"
+wait_for 5000 released || true
 
 # What the protocol log holds from the press on: a press, the image taken away, the release, an image
 # given back; each line's place in the log tells the order.

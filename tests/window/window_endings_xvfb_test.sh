@@ -5,6 +5,7 @@
 # closed error output changes none of it, and under nohup a hang-up ends nothing. A settings file of
 # 100 GB is none: the window shows as always, and the file stays as it was.   [KOLU_DESKTOP=...] window_endings_xvfb_test.sh KOLU [XPIXEL]
 # (XPIXEL: under the compositor the window is found by its pixels)
+# Sections: signals, a settings file of 100 GB, a stopped server, a log-out, at rest, closed outputs, nohup.
 set -uo pipefail
 
 kolu=${1:?usage: $0 KOLU [XPIXEL]}
@@ -21,6 +22,8 @@ require_tools Xvfb xdotool xprop
 #   leftover_gone true when it is gone
 leftover() { : >"$tmp/.kluini.mrk.Left0ver" && touch -d '-60 seconds' "$tmp/.kluini.mrk.Left0ver"; }
 leftover_gone() { [ ! -e "$tmp/.kluini.mrk.Left0ver" ]; }
+
+# ---- signals
 
 # Ends kolu by CAUSE (a signal's name, or "lost" for the display's end), then wants exit code RC and
 # the settings file, written by the orderly end.   ending CAUSE RC
@@ -55,6 +58,8 @@ ending() {
   xvfb_pid=""
 }
 
+# ---- a settings file of 100 GB
+
 step=huge
 start_xvfb
 truncate -s 100G "$ini" || die "cannot make a sparse file of 100 GB"
@@ -62,7 +67,6 @@ before=$(stat -c '%i %s %Y' "$ini")
 t0=$(now_ms)
 start_kolu "$kolu"
 echo "the window showed $(($(now_ms) - t0)) ms after the start, beside a settings file of 100 GB"
-sleep 1
 timeout 5 xdotool windowfocus --sync "$wid" || die "cannot give the window the input focus"
 start=$(now_ms)
 xdotool key Escape || die "cannot send Esc"
@@ -84,6 +88,8 @@ if on_wayland; then
 else
   grep -q 'X connection to .* broken\|XIO' "$tmp/kolu.log" || fail "Xlib's word on the lost display is missing"
 fi
+# ---- a stopped server
+
 # The display server stopped (kill -STOP: the X server, or the compositor): a signal ends kolu within a
 # second all the same, exit code 0, with the settings written while the server is still stopped.
 #   frozen SIGNAL
@@ -96,7 +102,7 @@ frozen() {
   local server=$xvfb_pid start rc
   on_wayland && server=${desktop_pids[0]}
   kill -STOP "$server"
-  sleep 0.3
+  sleep 0.3  # long enough for the program to be held by the stopped server
   start=$(now_ms)
   kill -"$1" "$kolu_pid"
   while alive "$kolu_pid" && [ $(($(now_ms) - start)) -lt 1000 ]; do sleep 0.02; done
@@ -120,6 +126,8 @@ frozen TERM
 frozen INT
 frozen HUP
 
+# ---- a log-out
+
 # A log-out: the display server stopped, a signal, then the server gone MS ms later, while the
 # half-second deadline is still running. Whichever comes first ends kolu as the signal asked, exit code
 # 0, with the settings written and nothing the sanitizers find.   lost_after_signal MS
@@ -128,7 +136,7 @@ lost_after_signal() {
   rm -f "$ini"
   start_xvfb
   start_kolu "$kolu"
-  sleep 1
+  sleep 1  # inside the fade-in's waits, as above
   local server=$xvfb_pid start rc
   on_wayland && server=${desktop_pids[0]}
   kill -STOP "$server"
@@ -164,6 +172,8 @@ for i in $(seq 0 $((runs - 1))); do
   [ "$failures" -eq "$before" ] && clean=$((clean + 1))
 done
 echo "a signal, then the display server gone 300-480 ms later: $clean of $runs runs ended cleanly"
+# ---- at rest
+
 # At rest (the name entry waits for keys only), while the compositor answers, a signal closes the window
 # as the player would: the protocol log shows the window's surface destroyed, which the deadline's end
 # never sends.
@@ -174,8 +184,8 @@ if on_wayland && [ -n "$xpixel" ]; then
   kolu_env=(WAYLAND_DEBUG=client)
   start_kolu "$kolu"
   kolu_env=()
-  name_entry() { look_at 409 12 216 525 && ! is_title "${seen[0]}" && is_white "${seen[1]}"; }
   wait_for 15000 name_entry || die "no name entry within 15 s"
+  # At rest: the program has gone back to waiting, which is what the signal is to find.
   sleep 0.5
   start=$(now_ms)
   kill -TERM "$kolu_pid"
@@ -186,6 +196,8 @@ if on_wayland && [ -n "$xpixel" ]; then
   kill "$xvfb_pid" && wait "$xvfb_pid"
   xvfb_pid=""
 fi
+
+# ---- closed outputs
 
 # Started by a launcher that closed its error output: the settings are written before the line that
 # goes nowhere, and writing it does not end the program by SIGPIPE.
@@ -208,13 +220,16 @@ stop_desktops
 kill "$xvfb_pid" && wait "$xvfb_pid"
 xvfb_pid=""
 
+# ---- nohup
+
 # Started with SIGHUP ignored (nohup): a hang-up leaves it running, a SIGTERM then ends it as always.
 step=nohup
 rm -f "$ini"
 start_xvfb
+# Once its window shows, the program has set up its signals.
 kolu_signals="--default-signal=INT --ignore-signal=HUP" start_kolu "$kolu"
-sleep 1
 kill -HUP "$kolu_pid"
+# What is tested is that nothing happens: a hang-up that ended it would have done so well within this.
 sleep 1
 alive "$kolu_pid" || fail "under nohup a hang-up ended kolu"
 start=$(now_ms)

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # A whole game in the real window, played by dragging the open cards onto their rows; the result, "Neu",
 # a second game ended with Esc, the settings file and a quiet log.   window_game_xvfb_test.sh KOLU XPIXEL
+# Sections: looking, playing, 1: the name, 2: a whole game, 3: the result, 4: the next game, 5: the settings
+# file.
 set -uo pipefail
 
 kolu=${1:?usage: $0 KOLU XPIXEL}
@@ -177,14 +179,10 @@ play_move() {
   done
 }
 
-# ---- 1: the name entry, a name, the table, "Start"
+# ---- 1: the name
+# The name entry, a name, the table, "Start".
 
 step=name
-name_entry() {
-  look_at 409 12 382 12 216 525 || return 1
-  why="close, minimise, name field: $(seen_text)"
-  ! is_title "${seen[0]}" && ! is_title "${seen[1]}" && is_white "${seen[2]}"
-}
 wait_for 15000 name_entry || die "no name entry within 15 s ($why)"
 timeout 5 xdotool windowfocus --sync "$wid" || die "cannot give the window the input focus"
 xdotool type SPIELER || die "cannot type"
@@ -192,11 +190,6 @@ picture name
 xdotool key Return || die "cannot press Return"
 
 step=table
-table_between() {
-  look_at 30 600 400 600 216 160 || return 1
-  why="the margins are $(seen_text)"
-  is_sand "${seen[0]}" && is_sand "${seen[1]}" && is_sand "${seen[2]}"
-}
 wait_for 10000 table_between || die "no table between games within 10 s after the name ($why)"
 picture table
 xdotool key Return || die "cannot press Return"
@@ -221,7 +214,8 @@ awk -v t=$((cpu1 - cpu0)) -v hz="$(getconf CLK_TCK)" -v ms="$game_ms" -v d="$DES
 [ "$moves" -eq 24 ] || fail "the game ended after $moves moves of the player, not 24"
 picture result
 
-# ---- 3: OK on the panel, then "Neu"
+# ---- 3: the result
+# OK on the panel, then "Neu".
 
 step=neu
 xdotool mousemove $((left + (62 + 153) * ${WINDOW_SCALE:-1})) $((top + (195 + 198) * ${WINDOW_SCALE:-1})) click 1 || die "cannot click"  # OK's middle
@@ -240,7 +234,8 @@ neu_shown() {
 wait_for 5000 neu_shown || fail "no \"Neu\" within 5 s after OK: $why"
 picture neu
 
-# ---- 4: the next game, left with Esc after two moves
+# ---- 4: the next game
+# Left with Esc after two moves.
 
 step=second
 xdotool key Return || die "cannot press Return"
@@ -256,7 +251,8 @@ start=$(now_ms)
 xdotool key Escape || die "cannot send Esc"
 expect_exit Esc "$start"
 
-# ---- 5: the settings file and what the program printed
+# ---- 5: the settings file
+# And what the program printed.
 
 screen_up=""  # nothing left to see on it
 step=end

@@ -56,6 +56,7 @@ drag_title_bar && xdotool mouseup 1 || die "xdotool cannot drag"
 if where && look_at 409 12 && is_red "${seen[0]}"; then
   echo "NOTE: the intro ended during the drag; that drag is not judged"
 else
+  # That nothing moves is what is tested: a move would have shown within this.
   sleep 0.3
   where || die "the window is gone"
   [ "$left $top" = "$left0 $top0" ] ||
@@ -89,6 +90,7 @@ moved() {
 wait_for 3000 moved ||
   fail "a drag by ($DX, $DY) from ($left0, $top0) has the window at ($left, $top) while the button is held, not at ($((left0 + DX)), $((top0 + DY)))"
 xdotool mouseup 1 || die "xdotool cannot release"
+# Where it stays is what is tested: a window sent back on the release would have gone within this.
 sleep 0.2
 wait_for 3000 moved ||
   fail "the drag by ($DX, $DY) from ($left0, $top0) left the window at ($left, $top) once released"
@@ -103,7 +105,7 @@ step=name
 case "${KOLU_FOCUS:-window}" in
   window) timeout 5 xdotool windowfocus --sync "$wid" || die "cannot give the window the input focus" ;;
   pointer)
-    # Window 1 is PointerRoot.
+    # Window 1 is PointerRoot. The pauses let the focus follow the pointer out and back in.
     xdotool mousemove $((left - 20)) $((top + 300)) && xdotool windowfocus 1 && sleep 0.2 &&
       xdotool mousemove $((left + 216)) $((top + 300)) && sleep 0.3 || die "cannot leave the focus with the pointer"
     ;;
@@ -148,6 +150,7 @@ until { where && mini_released; } || hidden; do
   [ "$(now_ms)" -lt "$deadline" ] || { fail "the minimise picture did not come up within 5 s"; break; }
   sleep 0.05
 done
+# A window manager iconifies in its own time, and on the bare X server nothing does: no state to wait for.
 sleep 0.5
 alive "$kolu_pid" || die "kolu ended after the minimise"
 if [ "$DESKTOP" = sway ]; then

@@ -52,7 +52,7 @@ mapfile -t seen < <("$xpixel" $((left + 300)) $((top + 36 * s - 1)) $((left + 30
 step=crisp
 if [ "$s" -eq 2 ]; then
   xdotool mousemove $((SW - 1)) $((SH - 1)) || die "cannot move the pointer"  # off the caption
-  sleep 0.2
+  sleep 0.2  # under a compositor the pointer's image leaves the caption's pixels once it redraws
   x0=72 y0=12 cols=128 rows=48
   pts=()
   for ((y = 0; y < rows; y++)); do
@@ -97,6 +97,8 @@ if on_wayland && [ "$DESKTOP" != sway ]; then
     done
     "$xpixel" "${pts[@]}"
   }
+  # The compositor redraws the pointer, in the shape the program gave it, in its own time: nothing here
+  # tells when, so each reading waits a while.
   xdotool mousemove $((SW - 1)) $((SH - 1)) && sleep 0.3 || die "cannot move the pointer"
   mapfile -t bare < <(region)
   xdotool mousemove $((left + 300 * s)) $((top + 18 * s)) && sleep 0.3 || die "cannot move the pointer"
@@ -129,6 +131,7 @@ dx=61 dy=37
 ((top + dy + 700 * s <= SH)) || dy=$((-dy))
 left0=$left top0=$top
 x=$((left + 200 * s)) y=$((top + 18 * s))
+# The pauses let the window manager take the press before the pointer moves on.
 xdotool mousemove $x $y mousedown 1 && sleep 0.2 && xdotool mousemove $((x + dx / 3)) $((y + dy / 3)) &&
   sleep 0.1 && xdotool mousemove $((x + dx)) $((y + dy)) && sleep 0.2 || die "xdotool cannot drag"
 # weston, sway and mutter 50 place a window at whole units of the output's scale: off by less than one of
@@ -144,7 +147,7 @@ moved() {
 }
 wait_for 3000 moved || fail "a drag by ($dx, $dy) from ($left0, $top0) has the window at ($left, $top)"
 xdotool mouseup 1 || die "xdotool cannot release"
-sleep 0.2
+sleep 0.2  # the window manager ends its move on the release in its own time; the click below must not meet it
 
 # A click lands where it is at 1x: the caption " 104 Karten" switches its option on. Read as device
 # pixels it would land at a place with no control.

@@ -36,6 +36,7 @@ step=drag
 dx=61 dy=37
 left0=$left top0=$top
 x=$((left + 200)) y=$((top + 18))
+# The pauses let the window manager take the press before the pointer moves on.
 xdotool mousemove $x $y mousedown 1 && sleep 0.2 && xdotool mousemove $((x + dx / 3)) $((y + dy / 3)) &&
   sleep 0.1 && xdotool mousemove $((x + dx)) $((y + dy)) && sleep 0.2 || die "xdotool cannot drag"
 moved() { [ "$left $top" = "$((left0 + dx)) $((top0 + dy))" ]; }

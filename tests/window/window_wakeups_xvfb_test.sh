@@ -7,7 +7,6 @@ set -uo pipefail
 
 kolu=${1:?usage: $0 KOLU XPIXEL}
 xpixel=${2:?usage: $0 KOLU XPIXEL}
-readonly SETTLE=3  # the fade-in (1.1 s), the pause after it (0.6 s) and the logo's slide (under 1 s)
 readonly SPELL=4   # seconds counted in each place
 readonly MOST=4    # wake-ups allowed in a spell: a stray one from the X server, not one a second
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_common.sh"
@@ -36,14 +35,14 @@ count() {  # WHERE
 require_tools Xvfb xdotool xprop
 start_xvfb
 start_kolu "$kolu"
-sleep "$SETTLE"
+wait_for 15000 name_entry || die "no name entry within 15 s ($why)"
 step=name
 count "at the name entry"
 
 step=table
 timeout 5 xdotool windowfocus --sync "$wid" || die "cannot focus the window"
 xdotool type --delay 20 tester && xdotool key Return || die "cannot type the name"
-sleep 1
+wait_for 10000 table_between || die "no table between games within 10 s after the name ($why)"
 count "on the table between games"
 
 step=exit

@@ -105,8 +105,6 @@ fi
 
 # ---- what it shows once the fade-in and the intro's pause are over
 
-sleep 2
-
 # Window-relative points and the colour each must have; "table" means greenish and not the frame's colour.
 checks=(
   "200 10 title" "300 30 title" "216 35 title" "216 36 table"  # title bar, 36 px high

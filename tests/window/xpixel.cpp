@@ -8,6 +8,7 @@
 //   xpixel -c X Y FILE.ppm RX RY RW RH
 //                          how many pixels of the picture's rectangle RX RY RW RH differ (by more than 8
 //                          in a channel) from the screen with the picture's corner at X Y
+// Sections: pixels, frames and pictures, the panel, the command.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -19,6 +20,8 @@
 #include <vector>
 
 namespace {
+
+// ---- pixels
 
 // The channel of `pixel` under `mask`, scaled to 0..255 whatever the visual's depth.
 unsigned Channel(unsigned long pixel, unsigned long mask) {
@@ -59,6 +62,8 @@ unsigned long Rgb(XImage* img, const Visual* v, int x, int y) {
   const unsigned long p = XGetPixel(img, x, y);
   return (Channel(p, v->red_mask) << 16) | (Channel(p, v->green_mask) << 8) | Channel(p, v->blue_mask);
 }
+
+// ---- frames and pictures
 
 int FindFrame(Display* d, Window root, const XWindowAttributes& wa, char** args) {
   const int w = std::atoi(args[0]), h = std::atoi(args[1]);
@@ -133,6 +138,8 @@ int Compare(Display* d, Window root, const XWindowAttributes& wa, char** args) {
   return 0;
 }
 
+// ---- the panel
+
 // A dock as panels make it: its type, and the strip it reserves; then it waits to be ended.
 int Panel(Display* d, Window root, const XWindowAttributes& wa, int h) {
   const Window w = XCreateSimpleWindow(d, root, 0, 0, unsigned(wa.width), unsigned(h), 0, 0, 0x303030);
@@ -155,6 +162,8 @@ int Panel(Display* d, Window root, const XWindowAttributes& wa, int h) {
 }
 
 }  // namespace
+
+// ---- the command
 
 int main(int argc, char** argv) {
   const bool save = argc == 3 && std::strcmp(argv[1], "-o") == 0;

@@ -1,7 +1,8 @@
 # Shared by the real-window tests and benchmarks (sourced): a virtual X server of their own with the
 # desktop KOLU_DESKTOP names, a copy of the game in a temp folder, reading its pixels and CPU time,
 # failures with the game's log and a screenshot, and the clean-up. Screenshots and pixels need $xpixel;
-# the caller sets $step to name the screenshot a failure saves.
+# the caller sets $step to name the screenshot a failure saves. Sections: the tools and the test's
+# processes, the X server and the desktops, the game, the window's place and pixels, looking and waiting.
 #   KOLU_DESKTOP=bare      the X server alone: the game moves its window itself
 #   KOLU_DESKTOP=openbox   an X11 window manager
 #   KOLU_DESKTOP=wayland   mutter's Wayland compositor in a window filling the X server, the game its
@@ -22,6 +23,8 @@ readonly SW=${SW:-1280} SH=${SH:-1024}
 readonly TITLE="128 64 64"
 readonly DESKTOP=${KOLU_DESKTOP:-bare}
 case "$DESKTOP" in bare | openbox | wayland | weston | sway) ;; *) echo "unknown KOLU_DESKTOP $DESKTOP" >&2; exit 2 ;; esac
+# ---- the tools and the test's processes
+
 # Whether the game is a native Wayland client of a compositor here.
 on_wayland() { [ "$DESKTOP" = wayland ] || [ "$DESKTOP" = weston ] || [ "$DESKTOP" = sway ]; }
 
@@ -128,6 +131,8 @@ alive() {
   local state
   read -r _ _ state _ 2>/dev/null <"/proc/$1/stat" && [ "$state" != Z ]
 }
+
+# ---- the X server and the desktops
 
 # The server picks a free display itself and names it once it accepts clients, so tests running
 # side by side never race for a number. Without -noreset it would forget the atoms below whenever
@@ -362,6 +367,8 @@ start_mutter_devkit() {
 # Darker than the viewer's frame, as mutter's background is.
 in_picture() { local r g b; read -r r g b <<<"$1" && ((r + g + b < 450)); }
 
+# ---- the game
+
 # The copy in the background with the environment ENV... (words for env), its output in kolu.log.
 # SIGINT and SIGHUP as from a terminal: a script's background job would otherwise start with SIGINT
 # ignored, and a suite run under nohup with SIGHUP; kolu_signals replaces that. With closed_stderr set,
@@ -455,6 +462,8 @@ expect_settings() {
 }
 
 # xwininfo's figure NAME from $info.
+# ---- the window's place and pixels
+
 field() { sed -n "s/^ *$1: *\(-\?[0-9]*\).*/\1/p" <<<"$info"; }
 
 # Sets left and top, the window's place on the screen. Under the compositor it is found by its frame in
@@ -490,7 +499,8 @@ cpu_ticks() {
   echo $((f[11] + f[12]))
 }
 
-# ---- looking at what shows, and waiting for it
+# ---- looking and waiting
+# What shows, and waiting for it.
 
 is_title() { [ "$1" = "$TITLE" ]; }
 is_white() { local r g b; read -r r g b <<<"$1" && ((r > 240 && g > 240 && b > 240)); }
@@ -508,6 +518,18 @@ seen_text() {
   local i out=""
   for i in "${!seen[@]}"; do out+=" [${seen[i]// /,}]"; done
   echo "${out# }"
+}
+# The name entry at the end of the intro: the close and minimise pictures shown, the name field white.
+name_entry() {
+  look_at 409 12 382 12 216 525 || return 1
+  why="close, minimise, name field: $(seen_text)"
+  ! is_title "${seen[0]}" && ! is_title "${seen[1]}" && is_white "${seen[2]}"
+}
+# The table between games, once the name is taken: its margins sand.
+table_between() {
+  look_at 30 600 400 600 216 160 || return 1
+  why="the margins are $(seen_text)"
+  is_sand "${seen[0]}" && is_sand "${seen[1]}" && is_sand "${seen[2]}"
 }
 # Runs CHECK (a function that may set $why) until it succeeds or MS milliseconds pass.
 wait_for() {

@@ -9,6 +9,7 @@
 # openbox, a start of the installer or uninstaller now and then waits 10 s for Wine's RpcSs service).
 # Usage: package_wine_test.sh CMAKE SOURCE_DIR EXE ZIP SETUP VERSION RELEASE_DATE PUBLISHER HOMEPAGE MAKENSIS
 #        ICON STRIP (the packages' strip tool, or "")
+# Sections: the prefix, an older version, the portable zip, the installer, the uninstaller.
 set -euo pipefail
 cmake=$1 source=$2 exe=$3 zip=$4 setup=$5 version=$6 date=$7 publisher=$8 homepage=$9 makensis=${10}
 icon=${11} strip=${12}
@@ -23,6 +24,8 @@ for f in "$zip" "$setup" "$exe"; do [ -f "$f" ] || fail "$f is not built"; done
 # shellcheck source=SCRIPTDIR/wine_env.sh
 . "$source/tests/windows/wine_env.sh"
 wine_env_display
+# ---- the prefix
+
 wine_env_start
 export LC_ALL=C.UTF-8
 
@@ -67,6 +70,8 @@ stopped() {
   fail "kolu.exe did not end on WM_CLOSE"
 }
 
+# ---- an older version
+
 # An older version, installed silently: a program a little different from this one (not stripped).
 IFS=. read -r major minor patch tweak <<<"$version"
 older=$((major > 0 ? major - 1 : 0)).$minor.$patch.$tweak
@@ -83,6 +88,8 @@ fresh_time=$(seconds "$start" "$(now)")
 [ "$(reg_value DisplayVersion)" = "$older" ] || fail "the older version's key reads \"$(reg_value DisplayVersion)\""
 cmp -s "$dir/kolu.exe" "$tmp/older.exe" || fail "the older program is not installed: $(listing "$local_appdata")"
 installed="./LICENSE.txt ./kolu.exe ./kolu.installed ./uninstall.exe "
+
+# ---- the portable zip
 
 # The portable zip: the folder KOLU and nothing beside it, the texts with Windows' line ends; started
 # there, the program keeps its settings beside itself.
@@ -110,6 +117,8 @@ started wine 'C:\Spiele\KOLU\kolu.exe'
 stopped
 [ -f "$portable/KOLU/kluini.mrk" ] || fail "the portable copy kept no settings beside itself: $(listing "$portable")"
 [ ! -e "$appdata/KOLU" ] || fail "the portable copy wrote into %APPDATA%\\KOLU: $(listing "$appdata/KOLU")"
+
+# ---- the installer
 
 # The installer's texts follow the system's language: its window's title, in English and in German.
 for case in "C.UTF-8|KOLU Setup" "de_DE.UTF-8|Installation von KOLU"; do
@@ -176,6 +185,8 @@ stopped
 [ "$(stat -c %Y "$settings")" -gt 1000000000 ] || fail "the upgraded copy did not write $settings"
 [ "$(listing "$dir")" = "$installed" ] || fail "the upgraded copy wrote beside itself: $(listing "$dir")"
 cp "$settings" "$tmp/settings"
+
+# ---- the uninstaller
 
 # The key's own silent command. The uninstaller runs from a copy in %TEMP%, which it leaves to Windows
 # to remove at the next start, and its first process ends at once: done is when the folder and then the

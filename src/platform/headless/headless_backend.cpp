@@ -1,4 +1,5 @@
 // The headless backend: virtual time, scripted input, frames kept in memory.
+// Sections: scripted input, events and waits, the window and its frames.
 #include "headless_backend.h"
 
 #include <algorithm>
@@ -16,6 +17,8 @@ HeadlessBackend::HeadlessBackend(std::uint64_t startMs)
       last_(startMs),
       screen_{1280 * scale_, 1024 * scale_},
       pointer_{640 * scale_, 512 * scale_} {}
+
+// ---- scripted input
 
 void HeadlessBackend::Push(Item it, std::uint64_t delay) {
   // In order: never before an item already scripted.
@@ -103,6 +106,8 @@ void HeadlessBackend::Rescale(int s, std::uint64_t delay) {
   it.x = s < 1 ? 1 : s;
   Push(it, delay);
 }
+
+// ---- events and waits
 
 bool HeadlessBackend::InWindowOrCaptured(TPoint p) const {
   if (!shown_) return false;
@@ -207,6 +212,8 @@ bool HeadlessBackend::WaitEvent(std::int64_t timeoutMs) {
   now_ = std::max(now_, target);
   return Due();
 }
+
+// ---- the window and its frames
 
 void HeadlessBackend::CreateWindow(int width, int height) {
   created_ = true;

@@ -26,7 +26,7 @@ class HeadlessBackend final : public Backend {
   void DestroyWindow() override { shown_ = false, created_ = false; }
   void SetWindowPos(int x, int y) override { windowPos_ = {x, y}; }
   TPoint WindowPos() override { return windowPos_; }
-  void SetMoveArea(std::function<bool(int x, int y)> area) override { moveArea_ = std::move(area); }
+  void SetMoveArea(const MoveArea& area) override { moveArea_ = area; }
   void SetOpacity(double o) override { opacity_ = o; }
   void Minimize() override { minimized_ = true; }
   void Raise() override { raised_ = true, minimized_ = false; }
@@ -88,7 +88,9 @@ class HeadlessBackend final : public Backend {
 
   // ---- what can be observed
   // Whether a left press at client (x, y), in window pixels, would be the window manager's move.
-  bool InMoveArea(int x, int y) const { return moveArea_ && moveArea_(x * scale_, y * scale_); }
+  bool InMoveArea(int x, int y) const {
+    return !captured_ && buttons_ == 0 && moveArea_.Contains(x * scale_, y * scale_);
+  }
   const std::vector<std::uint32_t>& Frame() const { return frame_; }
   int FrameWidth() const { return size_.x; }
   int FrameHeight() const { return size_.y; }
@@ -131,7 +133,7 @@ class HeadlessBackend final : public Backend {
   std::uint64_t now_;
   std::uint64_t seedSalt_ = 0;
   int scale_;
-  std::function<bool(int x, int y)> moveArea_;
+  MoveArea moveArea_;
   std::uint64_t last_ = 0;
   std::deque<Item> queue_;
   TPoint screen_{1280, 1024};

@@ -60,9 +60,13 @@ class SdlBackend final : public Backend {
   void DestroyWindow() override;
   void SetWindowPos(int x, int y) override;
   TPoint WindowPos() override;
-  void SetMoveArea(std::function<bool(int x, int y)> area) override;
+  void SetMoveArea(const MoveArea& area) override { moveArea_ = area; }
   bool SystemMoves() override;
-  bool BeginSystemMove() override { return native_ && native_->BeginSystemMove(); }
+  bool BeginSystemMove() override {
+    // The press that began it ends in the window manager's hands: its release never comes.
+    held_ &= ~(1u << int(mbLeft));
+    return native_ && native_->BeginSystemMove();
+  }
   void SetOpacity(double opacity) override;
   void Minimize() override;
   void Raise() override;
@@ -154,12 +158,15 @@ class SdlBackend final : public Backend {
   // The motion that a warp causes lands on this client point; it is swallowed until a real motion comes.
   bool warpPending_ = false;
   int warpX_ = 0, warpY_ = 0;
-  // Where a left press moves the window, and whether anyone is there to move it, as last asked: SDL
-  // asks the area on every motion, too often for the X server's answer.
   SDL_LogOutputFunction sdlLog_ = nullptr;
   void* sdlLogData_ = nullptr;
-  std::function<bool(int x, int y)> moveArea_;
+  // Where a left press moves the window, and whether anyone is there to move it, as last asked: SDL
+  // asks the area on every motion, too often for the X server's answer. A press held (its buttons, as
+  // delivered) or a capture keeps the pointer's presses to the program.
+  MoveArea moveArea_;
   bool systemMoves_ = false;
+  unsigned held_ = 0;
+  bool captured_ = false;
   static SDL_HitTestResult HitTest(SDL_Window* window, const SDL_Point* p, void* self);
 
   std::unordered_map<const CursorImage*, SDL_Cursor*> cursors_;
@@ -452,11 +459,12 @@ void SdlBackend::StopVideo() {
   videoUp_ = false;
   queue_.clear();
   warpPending_ = false;
-  moveArea_ = nullptr;
-  systemMoves_ = false;
+  moveArea_ = {};
+  systemMoves_ = captured_ = false;
+  held_ = 0;
 }
 
-// ---- events ----
+// ---- events
 
 bool SdlBackend::IsWarpEcho(int x, int y) const {
   if (x == warpX_ && y == warpY_) return true;
@@ -482,6 +490,10 @@ void SdlBackend::Translate(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
       if (!MouseButton(e.button.button, ev.button)) return;
       ev.kind = e.type == SDL_MOUSEBUTTONDOWN ? EventKind::MouseDown : EventKind::MouseUp;
+      if (ev.kind == EventKind::MouseDown)
+        held_ |= 1u << int(ev.button);
+      else
+        held_ &= ~(1u << int(ev.button));
       ev.x = Device(e.button.x);
       ev.y = Device(e.button.y);
       break;
@@ -621,7 +633,7 @@ bool SdlBackend::WaitUntilNs(bool forever, std::int64_t deadline) {
   return true;
 }
 
-// ---- the window ----
+// ---- the window
 
 void SdlBackend::CreateWindow(int width, int height) {
   if (!StartVideo()) throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
@@ -663,7 +675,7 @@ void SdlBackend::CreateWindow(int width, int height) {
   FixSize();
   native_->SetLegacyTitle(title_);
   native_->SetClass(kAppId);
-  if (moveArea_) SDL_SetWindowHitTest(window_, HitTest, this);
+  SDL_SetWindowHitTest(window_, HitTest, this);
   ApplyIcon();
   // Unset, X shows the root window's pointer, which is not always an arrow.
   current_ = nullptr;
@@ -737,11 +749,6 @@ TPoint SdlBackend::WindowPos() {
   return p;
 }
 
-void SdlBackend::SetMoveArea(std::function<bool(int x, int y)> area) {
-  moveArea_ = std::move(area);
-  if (window_) SDL_SetWindowHitTest(window_, moveArea_ ? HitTest : nullptr, this);
-}
-
 bool SdlBackend::SystemMoves() {
   systemMoves_ = native_ && native_->SystemMoves();
   return systemMoves_;
@@ -751,8 +758,8 @@ bool SdlBackend::SystemMoves() {
 // by the compositor, with its own seat and serial, and keeps the press and release to itself.
 SDL_HitTestResult SdlBackend::HitTest(SDL_Window*, const SDL_Point* p, void* data) {
   auto* self = static_cast<SdlBackend*>(data);
-  const bool moves =
-      self->systemMoves_ && self->moveArea_ && self->moveArea_(self->Device(p->x), self->Device(p->y));
+  const bool moves = self->systemMoves_ && self->held_ == 0 && !self->captured_ &&
+                     self->moveArea_.Contains(self->Device(p->x), self->Device(p->y));
   return moves ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
 }
 
@@ -844,7 +851,7 @@ void SdlBackend::Present(const std::uint32_t* pixels, int width, int height,
   if (!dirty_.empty()) SDL_UpdateWindowSurfaceRects(window_, dirty_.data(), int(dirty_.size()));
 }
 
-// ---- the pointer ----
+// ---- the pointer
 
 // Read live from the server: SDL 2 refreshes its global state on X11 only from raw input or warps, and
 // absolute input (remote desktops, tablets, XTest) brings none.
@@ -951,6 +958,7 @@ void SdlBackend::SetPointerShape(const CursorImage* shape) {
 }
 
 void SdlBackend::CapturePointer(bool on) {
+  captured_ = on;
   if (videoUp_) SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
 }
 
