@@ -80,18 +80,18 @@ TEST_F(Form1Test, LeerDrawsTheAcesOfBothSidesAtTheRowTops) {
 TEST_F(Form1Test, WegResetsEveryColourAndVisibilityOfAGame) {
   ShowWindow();
   // What a running game leaves behind.
-  f->GS->SetColor(255);
-  f->GC->SetColor(255);
+  f->GS->SetColor(clRed);
+  f->GC->SetColor(clRed);
   for (TControl* c : std::initializer_list<TControl*>{f->Beg, f->lach, f->lt, f->Label8, f->Bonus, f->GC,
                                                       f->BC, f->GS, f->BS, f->wvLabel})
     c->Show();
   for (TLabel* l : f->lb) l->Show();
   for (TLabel* l : f->r) l->Show();
   for (TImage* c : f->im) c->Show();
-  f->wvLabel->Font().SetColor(255);
+  f->wvLabel->Font().SetColor(clRed);
   f->Image2->Hide();
   for (TLabel* l : {f->Label6, f->spieler}) {
-    l->Font().SetColor(255);
+    l->Font().SetColor(clRed);
     l->SetTransparent(false);
   }
   f->spieler->Show();
