@@ -53,8 +53,11 @@ bool ReplaceWhole(const std::string& path, std::string_view head, std::string_vi
   std::FILE* f = std::fopen(temp.c_str(), "wbx");
 #endif
   if (!f) return false;
-  bool ok = std::fwrite(head.data(), 1, head.size(), f) == head.size() &&
-            std::fwrite(body.data(), 1, body.size(), f) == body.size() && std::fflush(f) == 0;
+  // An empty view may hold no pointer at all, which fwrite must not be given.
+  const auto put = [f](std::string_view part) {
+    return part.empty() || std::fwrite(part.data(), 1, part.size(), f) == part.size();
+  };
+  bool ok = put(head) && put(body) && std::fflush(f) == 0;
   ok = std::fclose(f) == 0 && ok;
   std::error_code ec;
   if (ok) std::filesystem::rename(PathOf(temp), PathOf(path), ec);
