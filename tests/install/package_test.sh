@@ -86,6 +86,15 @@ for lib in $needed "LiberationSans-Regular.ttf"; do
   [ -n "$found" ] || fail "no package of this system holds $lib"
   grep -qxF -f <(echo "$found") <<<"$depends" || fail "Depends names none of ${found//$'\n'/ } for $lib: $(field Depends)"
 done
+# The README gives each stable release's Depends line as its package has it.
+if [ -n "$release" ] && [ -f "$source/README.md" ]; then
+  readme=$(awk -v want="Debian $release:" '
+    index($0, "    " want " ") == 1 { on = 1; $0 = substr($0, length(want) + 6); printf "%s", $0; next }
+    on && /^      [^ ]/ { sub(/^ +/, " "); printf "%s", $0; next }
+    on { exit }' "$source/README.md")
+  [ "$readme" = "$(field Depends)" ] ||
+    fail "the README's Depends of Debian $release says \"$readme\", the package \"$(field Depends)\""
+fi
 # shellcheck disable=SC2086 # one name a word
 transitional=$(apt-cache show --no-all-versions $depends 2>/dev/null |
   awk '/^Package:/ {p = $2} /^Description[^:]*:/ && tolower($0) ~ /transitional/ {print p}')
