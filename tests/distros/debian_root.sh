@@ -10,6 +10,8 @@
 # Settings (environment):
 #   KOLU_ROOTS   where the roots are kept (default /var/cache/kolu/roots)
 #   KOLU_MIRROR  Debian's archive (default http://deb.debian.org/debian)
+#   KOLU_OUT     a folder of this machine, mounted at /out in the root for the run: what the command leaves
+#                there outlasts the next run in the same root (which makes the tree's copy anew)
 #   KOLU_MINBASE=1  the run gets a fresh copy of the base, SUITE-minbase, made anew for each run: a
 #                system as minimal as debootstrap leaves it, for what a player's set-up must install
 #
@@ -49,10 +51,15 @@ shift 2
 [ $# -gt 0 ] || set -- env KOLU_SANITIZERS=0 KOLU_WERROR=1 ./setup.sh test
 
 if [ "$(id -u)" -ne 0 ]; then
-  exec sudo --preserve-env=KOLU_ROOTS,KOLU_MIRROR,KOLU_MINBASE "$0" "$suite" "$sdl" "$@"
+  exec sudo --preserve-env=KOLU_ROOTS,KOLU_MIRROR,KOLU_MINBASE,KOLU_OUT "$0" "$suite" "$sdl" "$@"
 fi
 
 roots=${KOLU_ROOTS:-/var/cache/kolu/roots}
+out=""
+if [ -n "${KOLU_OUT:-}" ]; then
+  mkdir -p "$KOLU_OUT"
+  out=$(cd "$KOLU_OUT" && pwd)
+fi
 mirror=${KOLU_MIRROR:-http://deb.debian.org/debian}
 readonly marker=.kolu-root-complete
 base=$roots/$suite
@@ -167,8 +174,8 @@ fi
 # shellcheck disable=SC2317 # run through declare -f in the namespaces
 inner() {
   set -euo pipefail
-  root=$1 archives=$2 copy=$3 sdl=$4
-  shift 4
+  root=$1 archives=$2 copy=$3 sdl=$4 out=$5
+  shift 5
   mount --make-rprivate /
   mount -t proc proc "$root/proc"
   mount --rbind /dev "$root/dev"
@@ -178,6 +185,10 @@ inner() {
   mount --make-rslave "$root/sys"
   mount -t tmpfs -o mode=1777,nosuid,nodev tmp "$root/tmp"
   mount --bind "$archives" "$root/var/cache/apt/archives"
+  if [ -n "$out" ]; then
+    mkdir -p "$root/out"
+    mount --bind "$out" "$root/out"
+  fi
   # A run killed while dpkg worked leaves it to finish first.
   chroot "$root" dpkg --configure -a >/dev/null 2>&1 || true
   status=0
@@ -185,12 +196,13 @@ inner() {
   chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" KOLU_SDL="$sdl" \
     /bin/bash -c 'cd "$1" && shift && exec "$@"' - "$copy" "$@" || status=$?
+  [ -z "$out" ] || umount "$root/out" 2>/dev/null || true
   umount -R "$root/var/cache/apt/archives" "$root/tmp" "$root/sys" "$root/dev" "$root/proc" 2>/dev/null || true
   exit "$status"
 }
 say "running in $root: $*"
 status=0
-isolated bash -c "$(declare -f inner); inner \"\$@\"" - "$root" "$roots/apt-archives" "$copy" "$sdl" "$@" || status=$?
+isolated bash -c "$(declare -f inner); inner \"\$@\"" - "$root" "$roots/apt-archives" "$copy" "$sdl" "$out" "$@" || status=$?
 unmounted "$root"
 ended
 exit "$status"

@@ -26,21 +26,22 @@ set -uo pipefail
 {
 cd "$(dirname "$0")/../.." || exit 2
 stages=${KOLU_MATRIX:-debian12 clang debian12-minbase debian13 debian13-compat debian-testing windows}
-roots=${KOLU_ROOTS:-/var/cache/kolu/roots}
 logs=build-matrix
 mkdir -p "$logs"
 
 # The suite in a root of SUITE with SDL, then the source package's tests on the packages that its
-# package test built there: autopkgtest in the root, and piuparts from here when asked for.
-#   in_root SUITE SDL [piuparts]
+# package test built there, kept in build-matrix/packages-STAGE: autopkgtest in the root, and piuparts
+# from here when asked for.
+#   in_root STAGE SUITE SDL [piuparts]
 in_root() {
-  local rc=0
+  local rc=0 out=$logs/packages-$1
+  rm -rf "$out"
   # shellcheck disable=SC2016 # expanded in the root
-  bash tests/distros/debian_root.sh "$1" "$2" bash -c 'env KOLU_SANITIZERS=0 KOLU_WERROR=1 ./setup.sh test; rc=$?
-    bash tests/distros/autopkgtest.sh build/packages || rc=1
+  KOLU_OUT=$out bash tests/distros/debian_root.sh "$2" "$3" bash -c 'env KOLU_SANITIZERS=0 KOLU_WERROR=1 ./setup.sh test; rc=$?
+    cp build/packages/*.deb /out/ && bash tests/distros/autopkgtest.sh /out || rc=1
     exit $rc' || rc=$?
-  if [ "${3:-}" = piuparts ]; then
-    bash tests/distros/piuparts.sh "$1" "$roots/$1-$2"/kolu/build/packages/*.deb || rc=1
+  if [ "${4:-}" = piuparts ]; then
+    bash tests/distros/piuparts.sh "$2" "$out"/*.deb || rc=1
   fi
   return "$rc"
 }
@@ -60,13 +61,14 @@ stage() {
         cmake --build build-clang -j"$(nproc)"
       ;;
     debian12-minbase)
-      KOLU_MINBASE=1 bash tests/distros/debian_root.sh bookworm sdl2 \
-        bash -c './setup.sh package && bash tests/distros/autopkgtest.sh ..' &&
-        bash tests/distros/piuparts.sh bookworm "$roots"/bookworm-minbase/kolu*.deb
+      rm -rf "$logs/packages-$1"
+      KOLU_MINBASE=1 KOLU_OUT=$logs/packages-$1 bash tests/distros/debian_root.sh bookworm sdl2 \
+        bash -c './setup.sh package && cp ../kolu*.deb /out/ && bash tests/distros/autopkgtest.sh /out' &&
+        bash tests/distros/piuparts.sh bookworm "$logs/packages-$1"/*.deb
       ;;
-    debian13) in_root trixie sdl2 piuparts ;;
-    debian13-compat) in_root trixie sdl2-compat ;;
-    debian-testing) in_root forky sdl2 piuparts ;;
+    debian13) in_root "$1" trixie sdl2 piuparts ;;
+    debian13-compat) in_root "$1" trixie sdl2-compat ;;
+    debian-testing) in_root "$1" forky sdl2 piuparts ;;
     windows) KOLU_WERROR=1 ./setup.sh windows ;;
     *) echo "matrix: unknown stage $1" >&2; return 2 ;;
   esac
