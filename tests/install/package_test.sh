@@ -13,11 +13,15 @@ id=de.zeksoftware.kolu
 . "$(dirname "$0")/common.sh"
 require dpkg dpkg-deb dpkg-parsechangelog dpkg-buildflags readelf lintian apt-get Xvfb xdotool
 
-# The source's version, and on a numbered release (12, 13, ...) a suffix of its own: two releases' builds
-# are different packages, and each sorts below the next release's.
+# The source's version, and on a numbered release (12, 13, ...) a suffix of its own unless the changelog's
+# entry is for one release: two releases' builds are different packages, and each sorts below the next
+# release's.
 version=$(dpkg-parsechangelog -l "$source/debian/changelog" -SVersion)
+distribution=$(dpkg-parsechangelog -l "$source/debian/changelog" -SDistribution)
 release=$(sed -n 's/^\([0-9][0-9]*\)[.].*/\1/p' /etc/debian_version)
-[ -z "$release" ] || version+="~deb${release}u1"
+case "$distribution" in
+  unstable | experimental | UNRELEASED) [ -z "$release" ] || version+="~deb${release}u1" ;;
+esac
 arch=$(dpkg --print-architecture)
 deb=$packages/kolu_${version}_$arch.deb
 dbgsym=$packages/kolu-dbgsym_${version}_$arch.deb
