@@ -2,6 +2,7 @@
 # Installs what is missing, builds, and then plays or tests.
 #   ./setup.sh play   release build, then start the game
 #   ./setup.sh test   release build, every test, then the tests again with the sanitizers
+#   ./setup.sh package the Debian packages, by dpkg-buildpackage from debian/, into the folder above this one
 #   ./setup.sh matrix the distribution matrix: "test" here, then in Debian 13 and testing roots (tests/distros)
 #   ./setup.sh windows the Windows program, cross-built, and its tests under Wine (tools/windows/build.sh)
 # Settings (environment), for CI and the distribution matrix:
@@ -15,10 +16,10 @@ cd "$(dirname "$0")"
 
 mode=${1:-play}
 case "$mode" in
-  play | test) ;;
+  play | test | package) ;;
   matrix) exec bash tests/distros/matrix.sh ;;
   windows) exec bash tools/windows/build.sh ;;
-  *) echo "usage: $0 play|test|matrix|windows" >&2; exit 2 ;;
+  *) echo "usage: $0 play|test|package|matrix|windows" >&2; exit 2 ;;
 esac
 case "${KOLU_SDL:=sdl2}" in
   sdl2) sdl_package=libsdl2-dev ;;
@@ -27,10 +28,13 @@ case "${KOLU_SDL:=sdl2}" in
 esac
 werror=$([ "${KOLU_WERROR:-0}" = 1 ] && echo ON || echo OFF)
 
-packages=(build-essential cmake pkg-config "$sdl_package" libx11-dev libxrandr-dev libwayland-dev libfreetype-dev
+packages=(build-essential cmake pkgconf "$sdl_package" libx11-dev libxrandr-dev libwayland-dev libfreetype-dev
   libfontconfig-dev fonts-liberation2 libcairo2-dev googletest libgtest-dev)
 [ "$mode" = test ] && packages+=(xvfb xauth xdotool x11-utils x11-xserver-utils openbox mutter weston sway dbus-daemon
-  procps desktop-file-utils appstream dpkg-dev lintian valgrind libxtst-dev)
+  procps desktop-file-utils appstream dpkg-dev debhelper lintian valgrind libxtst-dev)
+# dpkg-buildpackage with debian/'s Build-Depends, which the list above holds: debhelper brings file and
+# the rest of what it runs.
+[ "$mode" = package ] && packages+=(dpkg-dev debhelper)
 # As on many X11 desktops: a libdbus that finds no session bus starts one through the X display.
 [ "$mode" = test ] && packages+=(dbus-x11)
 
@@ -42,6 +46,12 @@ if [ "$mode" = test ] && ! mutter --help 2>&1 | grep -q -e '--nested'; then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
+if [ "$mode" = package ]; then
+  dpkg-buildpackage -us -uc -b -j"$jobs"
+  echo "The packages, beside this folder:"
+  ls -1 ../kolu_*.deb ../kolu-dbgsym_*.deb ../kolu_*.changes
+  exit
+fi
 on=$([ "$mode" = test ] && echo ON || echo OFF)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKOLU_TESTS="$on" -DKOLU_BENCH="$on" -DKOLU_WERROR="$werror" >/dev/null
 cmake --build build -j"$jobs"

@@ -2,7 +2,7 @@
 # Runs a command in a Debian root of its own, made from Debian's archive with debootstrap and kept
 # for the next run, on a fresh copy of this source tree.
 #   tests/distros/debian_root.sh SUITE SDL [COMMAND...]
-#     SUITE    trixie (Debian 13) or forky (Debian testing)
+#     SUITE    bookworm (Debian 12), trixie (Debian 13) or forky (Debian testing)
 #     SDL      sdl2 (libsdl2-dev: SDL 2.32 on Debian 13, sdl2-compat over SDL 3 on testing) or
 #              sdl2-compat (libsdl2-compat-dev): the variant KOLU_SDL names to ./setup.sh
 #     COMMAND  run in the copy of the tree, as root; by default "./setup.sh test" with warnings as
@@ -10,6 +10,10 @@
 # Settings (environment):
 #   KOLU_ROOTS   where the roots are kept (default /var/cache/kolu/roots)
 #   KOLU_MIRROR  Debian's archive (default http://deb.debian.org/debian)
+#   KOLU_OUT     a folder of this machine, mounted at /out in the root for the run: what the command leaves
+#                there outlasts the next run in the same root (which makes the tree's copy anew)
+#   KOLU_MINBASE=1  the run gets a fresh copy of the base, SUITE-minbase, made anew for each run: a
+#                system as minimal as debootstrap leaves it, for what a player's set-up must install
 #
 # The roots: $KOLU_ROOTS/SUITE, debootstrap's minimal base, and one copy of it per SDL variant,
 # SUITE-sdl2 and SUITE-sdl2-compat, where ./setup.sh installs what the variant needs (on Debian 13 the
@@ -30,13 +34,14 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 src=$(cd "$here/../.." && pwd)
 
-usage="usage: $0 trixie|forky sdl2|sdl2-compat [COMMAND...]"
+usage="usage: $0 bookworm|trixie|forky sdl2|sdl2-compat [COMMAND...]"
 suite=${1:?$usage}
 sdl=${2:?$usage}
 # name: what the run's lines say; script: debootstrap's for a suite newer than the host's debootstrap.
 # Testing's index may be served past its "valid until" date (an archive that lags), which apt refuses
 # by default: its root accepts it.
 case "$suite" in
+  bookworm) name=debian12 script="" stale_index=no ;;
   trixie) name=debian13 script="" stale_index=no ;;
   forky) name=debian-testing script=sid stale_index=yes ;;
   *) echo "$0: unknown suite $suite" >&2; exit 2 ;;
@@ -46,14 +51,20 @@ shift 2
 [ $# -gt 0 ] || set -- env KOLU_SANITIZERS=0 KOLU_WERROR=1 ./setup.sh test
 
 if [ "$(id -u)" -ne 0 ]; then
-  exec sudo --preserve-env=KOLU_ROOTS,KOLU_MIRROR "$0" "$suite" "$sdl" "$@"
+  exec sudo --preserve-env=KOLU_ROOTS,KOLU_MIRROR,KOLU_MINBASE,KOLU_OUT "$0" "$suite" "$sdl" "$@"
 fi
 
 roots=${KOLU_ROOTS:-/var/cache/kolu/roots}
+out=""
+if [ -n "${KOLU_OUT:-}" ]; then
+  mkdir -p "$KOLU_OUT"
+  out=$(cd "$KOLU_OUT" && pwd)
+fi
 mirror=${KOLU_MIRROR:-http://deb.debian.org/debian}
 readonly marker=.kolu-root-complete
 base=$roots/$suite
 root=$roots/$suite-$sdl
+[ "${KOLU_MINBASE:-0}" = 1 ] && root=$roots/$suite-minbase
 mkdir -p "$roots/apt-archives/partial"
 
 say() { echo "$name($sdl): $*"; }
@@ -127,12 +138,12 @@ fi
 flock -u 8
 
 # The variant's root: a copy of the base, locked for the whole run.
-exec 9>"$roots/.$suite-$sdl.lock"
+exec 9>"$roots/.${root##*/}.lock"
 if ! flock -n 9; then
   say "waiting for another run in $root"
   flock 9
 fi
-if [ ! -f "$root/$marker" ]; then
+if [ ! -f "$root/$marker" ] || [ "${KOLU_MINBASE:-0}" = 1 ]; then
   remove "$root"
   remove "$root.new"
   cp -a "$base" "$root.new"
@@ -163,8 +174,8 @@ fi
 # shellcheck disable=SC2317 # run through declare -f in the namespaces
 inner() {
   set -euo pipefail
-  root=$1 archives=$2 copy=$3 sdl=$4
-  shift 4
+  root=$1 archives=$2 copy=$3 sdl=$4 out=$5
+  shift 5
   mount --make-rprivate /
   mount -t proc proc "$root/proc"
   mount --rbind /dev "$root/dev"
@@ -174,6 +185,10 @@ inner() {
   mount --make-rslave "$root/sys"
   mount -t tmpfs -o mode=1777,nosuid,nodev tmp "$root/tmp"
   mount --bind "$archives" "$root/var/cache/apt/archives"
+  if [ -n "$out" ]; then
+    mkdir -p "$root/out"
+    mount --bind "$out" "$root/out"
+  fi
   # A run killed while dpkg worked leaves it to finish first.
   chroot "$root" dpkg --configure -a >/dev/null 2>&1 || true
   status=0
@@ -181,12 +196,13 @@ inner() {
   chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" KOLU_SDL="$sdl" \
     /bin/bash -c 'cd "$1" && shift && exec "$@"' - "$copy" "$@" || status=$?
+  [ -z "$out" ] || umount "$root/out" 2>/dev/null || true
   umount -R "$root/var/cache/apt/archives" "$root/tmp" "$root/sys" "$root/dev" "$root/proc" 2>/dev/null || true
   exit "$status"
 }
 say "running in $root: $*"
 status=0
-isolated bash -c "$(declare -f inner); inner \"\$@\"" - "$root" "$roots/apt-archives" "$copy" "$sdl" "$@" || status=$?
+isolated bash -c "$(declare -f inner); inner \"\$@\"" - "$root" "$roots/apt-archives" "$copy" "$sdl" "$out" "$@" || status=$?
 unmounted "$root"
 ended
 exit "$status"

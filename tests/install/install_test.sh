@@ -63,15 +63,16 @@ grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" |
 grep -qF "<url type=\"homepage\">$homepage</url>" "$metainfo" || fail "the home page is not $homepage"
 grep -qF "<url type=\"bugtracker\">$bugs</url>" "$metainfo" || fail "the bug tracker is not $bugs"
 # AppStream 1.0 calls <developer_name> deprecated; the validators before it know only that. The form
-# is chosen at configure time, by the appstreamcli there was then.
-appstream=$(appstreamcli --version | grep -oE '[0-9]+\.[0-9]+' | head -1)
-again="(configured before appstreamcli $appstream was installed? configure again)"
-if [ "${appstream%%.*}" -ge 1 ]; then
-  grep -q '<developer id="de.zeksoftware">' "$metainfo" || fail "AppStream $appstream: no <developer id> $again"
-  ! grep -q '<developer_name>' "$metainfo" || fail "AppStream $appstream: <developer_name> $again"
+# is that of the release built on (Debian 13 brought AppStream 1.0), whatever was installed when the
+# build was configured; this release's validator above accepts it.
+release=$(sed -n 's/^\([0-9][0-9]*\)[.].*/\1/p' /etc/debian_version 2>/dev/null || true)
+if [ -z "$release" ] || [ "$release" -ge 13 ]; then
+  appstream=1.0
+  grep -q '<developer id="de.zeksoftware">' "$metainfo" || fail "Debian ${release:-testing}: no <developer id>"
+  ! grep -q '<developer_name>' "$metainfo" || fail "Debian ${release:-testing}: <developer_name>"
 else
-  grep -q '<developer_name>ZEK-Software</developer_name>' "$metainfo" ||
-    fail "AppStream $appstream: no <developer_name> $again"
+  appstream=0.16
+  grep -q '<developer_name>ZEK-Software</developer_name>' "$metainfo" || fail "Debian $release: no <developer_name>"
 fi
 # The release's changes are the items of the changelog's newest entry, continuation lines joined,
 # without the headers that group them by who made them ("  [ Name ]").

@@ -1,26 +1,33 @@
 #!/usr/bin/env bash
-# cpack -G DEB: the package's control fields and file list, an executable that still carries its
-# version record after stripping, dependencies named as this release names them, Debian's checker
-# without an error or a warning, and the package installed into a private root, started there and
-# removed again.
-# Usage: package_test.sh CPACK BUILD_DIR VERSION MAINTAINER HOMEPAGE_URL
+# The packages dpkg-buildpackage made (package_build.sh): the control fields and file list, the version
+# of this release's build, an executable that still carries its version record after stripping and whose
+# debug symbols are in kolu-dbgsym, built with this release's flags, dependencies named as this release
+# names them, Debian's checker without a single tag, and the package installed into a private root,
+# started there and removed again.
+# Usage: package_test.sh PACKAGE_DIR SOURCE_DIR MAINTAINER HOMEPAGE_URL
 set -euo pipefail
-cpack=$1 build=$2 version=$3 maintainer=$4 homepage=$5
+packages=$1 source=$2 maintainer=$3 homepage=$4
 id=de.zeksoftware.kolu
 
 # shellcheck source=SCRIPTDIR/common.sh
 . "$(dirname "$0")/common.sh"
-require dpkg dpkg-deb readelf lintian apt-get Xvfb xdotool
+require dpkg dpkg-deb dpkg-parsechangelog dpkg-buildflags readelf lintian apt-get Xvfb xdotool
 
-"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$tmp" >"$tmp/cpack.log" 2>&1 || {
-  cat "$tmp/cpack.log"
-  fail "cpack"
-}
-debs=("$tmp"/*.deb)
-[ ${#debs[@]} -eq 1 ] || fail "expected one .deb, found ${debs[*]}"
-deb=${debs[0]}
+# The source's version, and on a numbered release (12, 13, ...) a suffix of its own unless the changelog's
+# entry is for one release: two releases' builds are different packages, and each sorts below the next
+# release's.
+version=$(dpkg-parsechangelog -l "$source/debian/changelog" -SVersion)
+distribution=$(dpkg-parsechangelog -l "$source/debian/changelog" -SDistribution)
+release=$(sed -n 's/^\([0-9][0-9]*\)[.].*/\1/p' /etc/debian_version)
+case "$distribution" in
+  unstable | experimental | UNRELEASED) [ -z "$release" ] || version+="~deb${release}u1" ;;
+esac
 arch=$(dpkg --print-architecture)
-[ "$(basename "$deb")" = "kolu_${version}_$arch.deb" ] || fail "file name $(basename "$deb")"
+deb=$packages/kolu_${version}_$arch.deb
+dbgsym=$packages/kolu-dbgsym_${version}_$arch.deb
+changes=("$packages"/kolu_*_"$arch".changes)
+[ -f "$deb" ] && [ -f "$dbgsym" ] && [ -f "${changes[0]}" ] ||
+  fail "expected $(basename "$deb"), $(basename "$dbgsym") and a .changes; found: $(ls "$packages")"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = kolu ] || fail "Package: $(field Package)"
@@ -35,7 +42,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 
 expected=(./usr/games/kolu "./usr/share/applications/$id.desktop" "./usr/share/metainfo/$id.metainfo.xml"
   ./usr/share/man/man6/kolu.6.gz ./usr/share/man/de/man6/kolu.6.gz ./usr/share/doc/kolu/changelog.gz
-  ./usr/share/doc/kolu/copyright)
+  ./usr/share/doc/kolu/changelog.Debian.gz ./usr/share/doc/kolu/copyright ./usr/share/lintian/overrides/kolu)
 for size in 16 32 48 128 256; do expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/$id.png"); done
 dpkg-deb -c "$deb" >"$tmp/list"
 if ! diff <(printf '%s\n' "${expected[@]}" | sort) <(awk '$1 !~ /^d/ {print $6}' "$tmp/list" | sort); then
@@ -49,6 +56,19 @@ dpkg-deb -x "$deb" "$tmp/tree"
 sections=$(readelf -S "$tmp/tree/usr/games/kolu")
 grep -q '\.kolu_version' <<<"$sections" || fail "the version record was stripped"
 grep -qx "Exec=/usr/games/kolu" "$tmp/tree/usr/share/applications/$id.desktop" || fail "the menu entry does not start /usr/games/kolu"
+
+# The debug symbols are kolu-dbgsym's, found by the executable's build ID; they show the optimisation
+# this release's build flags ask for.
+[ "$(dpkg-deb -f "$dbgsym" Depends)" = "kolu (= $version)" ] || fail "kolu-dbgsym depends on: $(dpkg-deb -f "$dbgsym" Depends)"
+build_id=$(readelf -n "$tmp/tree/usr/games/kolu" | sed -n 's/.*Build ID: *//p')
+[ -n "$build_id" ] || fail "the executable has no build ID"
+dpkg-deb -x "$dbgsym" "$tmp/dbgsym"
+debug=$tmp/dbgsym/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug
+[ -f "$debug" ] || fail "kolu-dbgsym has no $(basename "$debug"): $(dpkg-deb -c "$dbgsym")"
+producer=$(readelf --debug-dump=info "$debug" 2>/dev/null | grep -m1 'DW_AT_producer.*GNU C++' || true)
+level=$(dpkg-buildflags --get CXXFLAGS | grep -oE -- '-O[0-9s]' | tail -1)
+grep -qE -- "-g( |$).*$level( |$)|$level( |$).*-g( |$)" <<<"$producer" ||
+  fail "the program was not built with this release's flags (-g $level): $producer"
 
 # Dependencies by this release's names (Debian 13 renamed some): the package that holds each library
 # the program needs here, or a name it provides (sdl2-compat's stands in for libsdl2-2.0-0), and the
@@ -70,16 +90,26 @@ for lib in $needed "LiberationSans-Regular.ttf"; do
   [ -n "$found" ] || fail "no package of this system holds $lib"
   grep -qxF -f <(echo "$found") <<<"$depends" || fail "Depends names none of ${found//$'\n'/ } for $lib: $(field Depends)"
 done
+# The packaging page gives each stable release's Depends line as its package has it.
+page=$source/docs/packaging.md
+if [ -n "$release" ]; then
+  readme=$(awk -v want="Debian $release:" '
+    index($0, "    " want " ") == 1 { on = 1; $0 = substr($0, length(want) + 6); printf "%s", $0; next }
+    on && /^      [^ ]/ { sub(/^ +/, " "); printf "%s", $0; next }
+    on { exit }' "$page")
+  [ "$readme" = "$(field Depends)" ] ||
+    fail "docs/packaging.md's Depends of Debian $release says \"$readme\", the package \"$(field Depends)\""
+fi
 # shellcheck disable=SC2086 # one name a word
 transitional=$(apt-cache show --no-all-versions $depends 2>/dev/null |
   awk '/^Package:/ {p = $2} /^Description[^:]*:/ && tolower($0) ~ /transitional/ {print p}')
 [ -z "$transitional" ] || fail "Depends names the transitional package $transitional"
 
-# Informational tags are shown, not failed on.
+# Not a single tag, pedantic ones too, on everything the build made.
 status=0
-out=$(lintian --fail-on error,warning --display-info "$deb" 2>&1) || status=$?
-grep -v 'running with root privileges' <<<"$out" || true
-[ $status -eq 0 ] || fail "lintian"
+out=$(lintian --fail-on error,warning,info,pedantic --display-info --pedantic "${changes[0]}" 2>&1) || status=$?
+out=$(grep -v 'running with root privileges' <<<"$out" || true)
+[ $status -eq 0 ] && [ -z "$out" ] || fail "lintian: $out"
 
 # Installed: its dependencies resolve against this system's archive (apt-get -s only simulates), and
 # dpkg puts it into a root of our own, where the program shows its window and ends on SIGTERM with
@@ -118,4 +148,4 @@ out=$(dpkg_root --purge kolu 2>&1) || fail "dpkg --purge: $out"
 left=$(cd "$root" && find . ! -type d ! -path './var/lib/dpkg/*')
 [ -z "$left" ] || fail "left after removal: $left"
 
-echo "package $(basename "$deb") is complete"
+echo "packages $(basename "$deb") and $(basename "$dbgsym") are complete"

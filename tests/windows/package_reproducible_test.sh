@@ -24,17 +24,9 @@ jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -le 4 ] || jobs=4
 packages "$build" "$tmp/first"
 
-# The second build: the source's files (those git knows or would take, when it is a checkout; else all
-# but build folders), and the first build's settings, the cross compiler's among them.
+# The second build: the source's files, and the first build's settings, the cross compiler's among them.
 copy=$tmp/another/place/kolu
-mkdir -p "$copy"
-if git -C "$source" rev-parse --show-toplevel >/dev/null 2>&1; then
-  (cd "$source" && git ls-files -z --cached --others --exclude-standard |
-    while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
-    xargs -0 cp --parents -P -t "$copy")
-else
-  tar -C "$source" --exclude-tag-all=CMakeCache.txt -cf - . | tar -C "$copy" -xf - # no build folder
-fi
+copy_source "$source" "$copy"
 while IFS= read -r line; do
   name=${line%%:*} rest=${line#*:}
   type=${rest%%=*} value=${rest#*=}
