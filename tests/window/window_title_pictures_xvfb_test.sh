@@ -53,15 +53,19 @@ for x in 745 797 850; do
   xdotool mousemove $((left + 200)) $((top + 300)) && sleep 0.2 || die "cannot move the pointer"
 done
 
-# A pressed picture sits a window pixel lower right: its left edge gives way to the bar. A move would
+# A pressed picture sits a window pixel lower right: its left edge gives way to the bar. At 2x a picture's
+# first device column is the bar's colour, so its second one (EDGE, a device pixel) tells. A move would
 # have shown within the time a drag above took.
-#   press_picture X EDGE NAME   (EDGE: the picture's left edge in window pixels)
+#   press_picture X EDGE NAME
+edge_seen() { seen=("$("$xpixel" $((left + edge)) $((top + 36)))"); }
+pressed() { edge_seen && is_title "${seen[0]}"; }
+up() { edge_seen && ! is_title "${seen[0]}"; }
 press_picture() {
   step=picture-$1
   edge=$2
   where || die "the window is gone"
+  up || die "the $3 picture shows no edge at device pixel $edge ($(seen_text))"
   press_and_drag "$1"
-  pressed() { look_at "$edge" 18 && is_title "${seen[0]}"; }
   wait_for 5000 pressed || fail "a press on device pixel $1 did not press the $3 picture ($(seen_text))"
   sleep 0.5
   where || die "the window is gone"
@@ -69,13 +73,12 @@ press_picture() {
 }
 # sway has no minimised windows: the release on the minimise picture leaves it.
 if [ "$DESKTOP" = sway ]; then
-  press_picture 746 373 minimise
+  press_picture 746 747 minimise
   xdotool mouseup 1 || die "xdotool cannot release"
-  up() { look_at 373 18 && ! is_title "${seen[0]}"; }
   wait_for 5000 up || fail "the minimise picture did not come up after its release"
   xdotool mousemove $((left + 200)) $((top + 300)) && sleep 0.2 || die "cannot move the pointer"
 fi
-press_picture 849 400 close
+press_picture 849 801 close
 start=$(now_ms)
 xdotool mouseup 1 || die "xdotool cannot release"
 expect_exit "the close picture was released" "$start"
