@@ -37,6 +37,8 @@ packages=(build-essential cmake pkgconf "$sdl_package" libx11-dev libxrandr-dev 
 [ "$mode" = package ] && packages+=(dpkg-dev debhelper)
 # As on many X11 desktops: a libdbus that finds no session bus starts one through the X display.
 [ "$mode" = test ] && packages+=(dbus-x11)
+# Two real RandR outputs, which Xvfb cannot give: Xorg with its dummy driver.
+[ "$mode" = test ] && packages+=(xserver-xorg-core xserver-xorg-video-dummy)
 
 . tools/install_missing.sh
 install_missing "${packages[@]}"

@@ -516,8 +516,8 @@ const TTemp kNoTemp = INVALID_HANDLE_VALUE;
 
 // Puts p.data in the temporary, flushes it to disk, then moves it over the target, written through: a
 // reader sees the old file or the new one, never a part. A target another program holds open without
-// letting it go is left as it is.
-bool Replace(const TIniFile::TPrepared& p, HANDLE h) {
+// letting it go is left as it is. No other writer can remove a temporary we hold open.
+bool Replace(const TIniFile::TPrepared& p, HANDLE h, bool* = nullptr) {
   bool ok = true;
   std::size_t done = 0;
   while (ok && done < p.data.size()) {
@@ -545,8 +545,9 @@ using TTemp = int;
 const TTemp kNoTemp = -1;
 
 // Puts p.data in the temporary open as fd, flushes it to disk, then renames it over the target: a reader
-// sees the old file or the new one, never a part. Only calls a signal handler may make.
-bool Replace(const TIniFile::TPrepared& p, int fd) {
+// sees the old file or the new one, never a part. Only calls a signal handler may make. `gone`: the
+// temporary was no longer there to rename.
+bool Replace(const TIniFile::TPrepared& p, int fd, bool* gone = nullptr) {
   // Held until the rename, so that no other writer takes this file for a leftover.
   ::flock(fd, LOCK_EX | LOCK_NB);
   bool ok = true;
@@ -559,7 +560,10 @@ bool Replace(const TIniFile::TPrepared& p, int fd) {
     ok = ::fchmod(fd, p.was.st_mode & 07777) == 0;
   }
   ok = ok && WriteAll(fd, p.data) && ::fsync(fd) == 0;
-  ok = ok && ::rename(p.temp.c_str(), p.target.c_str()) == 0;
+  if (ok && ::rename(p.temp.c_str(), p.target.c_str()) != 0) {
+    ok = false;
+    if (gone) *gone = errno == ENOENT;
+  }
   ok = (::close(fd) == 0) && ok;
   if (!ok) {
     ::unlink(p.temp.c_str());
@@ -589,13 +593,19 @@ bool TIniFile::TImpl::Commit(const std::string& data) const {
   if (!Plan(data, p)) return false;
   commitsUnderWay.fetch_add(1);
   RemoveLeftovers(p.dir, p.base);
-  TTemp fd = kNoTemp;
-  for (int attempt = 0; attempt < 100 && fd == kNoTemp; ++attempt) {
-    p.temp = p.dir + "." + p.base + TempSuffix();
-    fd = OpenTemp(p.temp);
-    if (fd == kNoTemp && !TempTaken()) break;
+  bool ok = false, gone = true;
+  // A writer stalled for longer than the 10 s between making its temporary and locking it finds it taken
+  // for a killed writer's and removed: it writes a new one.
+  for (int round = 0; round < 3 && gone; ++round) {
+    gone = false;
+    TTemp fd = kNoTemp;
+    for (int attempt = 0; attempt < 100 && fd == kNoTemp; ++attempt) {
+      p.temp = p.dir + "." + p.base + TempSuffix();
+      fd = OpenTemp(p.temp);
+      if (fd == kNoTemp && !TempTaken()) break;
+    }
+    ok = fd != kNoTemp && Replace(p, fd, &gone);
   }
-  const bool ok = fd != kNoTemp && Replace(p, fd);
   commitsUnderWay.fetch_sub(1);
   return ok;
 }

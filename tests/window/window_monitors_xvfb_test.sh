@@ -33,19 +33,7 @@ for c in "${cases[@]}"; do
   if [ "$panel" -gt 0 ]; then
     xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "0, $panel, $SW, $((SH - panel))" || die "cannot set the work area"
   fi
-  xdotool mousemove "$px" 500 || die "cannot move the pointer"
-  start_kolu "$kolu"
-  placed() { [ "$left $top" = "$want_left $want_top" ]; }
-  if ! wait_for 5000 placed; then
-    fail "$step: with the pointer at ($px, 500) the window is at ($left, $top), not ($want_left, $want_top)"
-  else
-    # Shown there: the title bar's colour at both of its ends.
-    title() { look_at 40 4 420 30 && is_title "${seen[0]}" && is_title "${seen[1]}"; }
-    wait_for 5000 title || fail "$step: no title bar at ($left, $top): $(seen_text)"
-  fi
-  start=$(now_ms)
-  kill -TERM "$kolu_pid"
-  expect_exit SIGTERM "$start"
+  opens_at "$step" "$px" "$want_left" "$want_top"
   xprop -root -remove _NET_WORKAREA 2>/dev/null
 done
 finish

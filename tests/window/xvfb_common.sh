@@ -541,3 +541,22 @@ wait_for() {
     sleep 0.05
   done
 }
+
+# With the pointer at (PX, 500) the program opens its window at (LEFT, TOP), its title bar showing there;
+# then SIGTERM ends it.   opens_at STEP PX LEFT TOP
+opens_at() {
+  local px=$2 want_left=$3 want_top=$4 start
+  xdotool mousemove "$px" 500 || die "cannot move the pointer"
+  start_kolu "$kolu"
+  placed() { [ "$left $top" = "$want_left $want_top" ]; }
+  if ! wait_for 5000 placed; then
+    fail "$1: with the pointer at ($px, 500) the window is at ($left, $top), not ($want_left, $want_top)"
+  else
+    # Shown there: the title bar's colour at both of its ends.
+    title() { look_at 40 4 420 30 && is_title "${seen[0]}" && is_title "${seen[1]}"; }
+    wait_for 5000 title || fail "$1: no title bar at ($left, $top): $(seen_text)"
+  fi
+  start=$(now_ms)
+  kill -TERM "$kolu_pid"
+  expect_exit SIGTERM "$start"
+}
