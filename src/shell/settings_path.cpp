@@ -8,11 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/font_files.h"
 #include "platform/inifiles.h"
-#include "platform/version.h"
-#include "platform/whole_file.h"
-#include "resources/picture_cache.h"
 
 namespace fs = std::filesystem;
 
@@ -112,15 +108,6 @@ bool CacheFolderReadable(const std::string& folder) {
   return ::stat(folder.c_str(), &st) != 0 || st.st_uid == ::geteuid();
 }
 
-void KeepPicturesBetweenRuns() {
-  std::string folder = CacheFolder(Env("XDG_CACHE_HOME"), Env("HOME"));
-  if (!CacheFolderReadable(folder)) folder.clear();
-  plat::MakeFolderWhenWritten(folder, [folder] { return PrepareCacheFolder(folder); });
-  plat::KeepFontMatchesIn(folder);
-  // The pictures' text comes out of the fonts too.
-  std::string identity = res::DrawnByIdentity(ExecutablePath());
-  if (!identity.empty()) identity += " fonts " + plat::FontState();
-  res::UsePictureCache(std::move(folder), std::move(identity));
-}
+std::string CacheFolder() { return CacheFolder(Env("XDG_CACHE_HOME"), Env("HOME")); }
 
 }  // namespace settings

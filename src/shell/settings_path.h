@@ -50,6 +50,7 @@ std::string CacheFolder(const std::string& localAppData);
 #else
 std::string CacheFolder(const std::string& xdgCacheHome, const std::string& home);  // the environment's
 #endif
+std::string CacheFolder();  // this player's, from the environment
 // Makes the folder under the settings' rules; false where nothing may be written in it (root writes
 // only in a folder of its own).
 bool PrepareCacheFolder(const std::string& folder);

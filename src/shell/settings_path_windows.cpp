@@ -10,12 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/font_files.h"
 #include "platform/inifiles.h"
-#include "platform/version.h"
-#include "platform/whole_file.h"
 #include "platform/wide.h"
-#include "resources/picture_cache.h"
 
 namespace fs = std::filesystem;
 
@@ -102,15 +98,6 @@ bool PrepareCacheFolder(const std::string& folder) {
 
 bool CacheFolderReadable(const std::string& folder) { return !folder.empty(); }
 
-void KeepPicturesBetweenRuns() {
-  std::string folder = CacheFolder(KnownFolder(FOLDERID_LocalAppData));
-  if (!CacheFolderReadable(folder)) folder.clear();
-  plat::MakeFolderWhenWritten(folder, [folder] { return PrepareCacheFolder(folder); });
-  plat::KeepFontMatchesIn(folder);
-  // The pictures' text comes out of the fonts too.
-  std::string identity = res::DrawnByIdentity(ExecutablePath());
-  if (!identity.empty()) identity += " fonts " + plat::FontState();
-  res::UsePictureCache(std::move(folder), std::move(identity));
-}
+std::string CacheFolder() { return CacheFolder(KnownFolder(FOLDERID_LocalAppData)); }
 
 }  // namespace settings
