@@ -151,6 +151,9 @@ int main(int argc, char** argv) {
   std::string cache = (std::filesystem::temp_directory_path() / "kolu-bench-cache-XXXXXX").string();
   if (!::mkdtemp(cache.data())) return 1;
   setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  // Without a session bus neither program starts one, as the game sees to for itself: where dbus-x11 is
+  // installed, the minimal window would otherwise pay for starting one and leave it running.
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
   struct Cleanup {
     std::string folder;
     ~Cleanup() { std::filesystem::remove_all(folder); }
