@@ -45,8 +45,7 @@ ending() {
   else
     kill -"$1" "$kolu_pid"
   fi
-  while alive "$kolu_pid" && [ $(($(now_ms) - start)) -lt 3000 ]; do sleep 0.02; done
-  alive "$kolu_pid" && die "kolu still runs 3 s after $1"
+  ended_within "$start" 3000 || die "kolu still runs 3 s after $1"
   wait "$kolu_pid"
   local rc=$?
   kolu_pid=""
@@ -105,8 +104,7 @@ frozen() {
   sleep 0.3  # long enough for the program to be held by the stopped server
   start=$(now_ms)
   kill -"$1" "$kolu_pid"
-  while alive "$kolu_pid" && [ $(($(now_ms) - start)) -lt 1000 ]; do sleep 0.02; done
-  if alive "$kolu_pid"; then
+  if ! ended_within "$start" 1000; then
     fail "kolu still runs 1 s after SIG$1 with its display server stopped"
     kill -KILL "$kolu_pid"
   else
@@ -146,8 +144,7 @@ lost_after_signal() {
   kill -KILL "$server"
   wait "$server" 2>/dev/null
   on_wayland || screen_up="" xvfb_pid=""
-  while alive "$kolu_pid" && [ $(($(now_ms) - start)) -lt 5000 ]; do sleep 0.02; done
-  if alive "$kolu_pid"; then
+  if ! ended_within "$start" 5000; then
     fail "kolu still runs 5 s after SIGTERM and its display server's end $1 ms later"
     kill -KILL "$kolu_pid"
   fi

@@ -28,8 +28,7 @@ for run in $(seq "$runs"); do
   kolu_wrap=()
   start=$(now_ms)
   kill "${desktop_pids[0]}"
-  while alive "$kolu_pid" && [ $(($(now_ms) - start)) -lt 5000 ]; do sleep 0.02; done
-  alive "$kolu_pid" && die "kolu still runs 5 s after its compositor ended"
+  ended_within "$start" 5000 || die "kolu still runs 5 s after its compositor ended"
   wait "$kolu_pid"
   rc=$?
   kolu_pid=""

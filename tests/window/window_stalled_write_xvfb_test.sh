@@ -67,8 +67,7 @@ stalled_write() {
     await '[ -e "$tmp/stall/interrupted" ]' "SIGTERM did not reach the stalled write"
     : >"$tmp/stall/release"
   fi
-  while alive "$kolu_pid" && [ $(($(now_ms) - start)) -lt 3000 ]; do sleep 0.02; done
-  if alive "$kolu_pid"; then
+  if ! ended_within "$start" 3000; then
     fail "kolu still runs 3 s after SIGTERM during its write ($1), its display server stopped"
     kill -KILL "$kolu_pid"
   else

@@ -429,6 +429,12 @@ start_kolu() {
   [ -n "$wid" ] || die "no visible window named KOLU within 15 s"
 }
 
+# Whether the program ends within MS ms of START (in ms, as now_ms gives it).   ended_within START MS
+ended_within() {
+  while alive "$kolu_pid" && [ $(($(now_ms) - $1)) -lt "$2" ]; do sleep 0.02; done
+  ! alive "$kolu_pid"
+}
+
 # The program must end within 3 s of what ended it (WHAT, done at START ms), with exit code 0; under Wine
 # on the bare server within 5 s.
 #   expect_exit WHAT START   (false after a failure told)
@@ -437,8 +443,7 @@ expect_exit() {
   # Wine destroys a window it manages only after waiting 2 s for a window manager to withdraw it; on the
   # bare server there is none (a Win32 program of a few lines waits as long).
   [ -n "$kolu_windows" ] && [ "$DESKTOP" = bare ] && limit=5
-  while alive "$kolu_pid" && [ $(($(now_ms) - $2)) -lt $((limit * 1000)) ]; do sleep 0.02; done
-  alive "$kolu_pid" && die "kolu still runs $limit s after $1"
+  ended_within "$2" $((limit * 1000)) || die "kolu still runs $limit s after $1"
   wait "$kolu_pid"
   rc=$?
   kolu_pid=""
